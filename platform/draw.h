@@ -23,3 +23,6 @@ int CaptureScreenToImage(int x1, int y1, int x2, int y2, ImageHandle image, int 
 ImageHandle LoadImageFile(const char* path, int flags);            // PNG (with transparency) or JPEG read through fileAccessTable; -1 on failure
 int ReleaseImage(ImageHandle image);                               // frees the picture; -1 for a handle that names none
 int GetLiveImageCount();                                           // pictures currently alive (for leak checks in tests)
+// Loads several pictures at once: files are read in order, decoded on worker threads, and the
+// handles are created in the order of the paths (out[i] as LoadImageFile(paths[i], 0) would give).
+int LoadImageFilesBatch(const char* const* paths, int count, ImageHandle* out);
