@@ -21,3 +21,9 @@ void ResetTitleState();
 void ResetReaderState();
 void ResetHubState();
 void ResetMenuScreensState();
+
+// Layout tables, each set once after the platform starts, by the file of the screen that owns them.
+void SetTitleLayout();      // titleButtonRects
+void SetReaderLayout();     // messageWindowX, messageWindowY, speakerNameX, speakerNameY, textX, textY, linePitch, barButtonRects
+void SetHubLayout();        // panelX, panelY, panelW, panelH
+void SetMenuLayouts();      // galleryGrid, backButtonRect, replayListLayout, settingsRects, systemMenuRects, yesNoRects, slotListLayout

@@ -51,6 +51,7 @@ extern byte messageWindowVisible, skipMode, skipLatched, autoMode;
 // Progress.
 extern int level, gauge, gaugePending, daysLeft;
 extern byte routeFlag;
+extern int gaugePrev;  // the hub's gauge of its previous frame; set with gauge wherever gauge is set directly
 
 // Unlock flags.
 extern byte cgUnlocked[MAX_UNLOCK_FLAGS];
