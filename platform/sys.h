@@ -14,5 +14,5 @@ int SysStringLength(const char* text);                         // 0 for a null p
 int SysGetCurrentDir(int bufferSize, char* buffer);            // Windows form "C:\work\main"; length, or 0 on failure
 int SysSetCurrentDir(const char* windowsPath);                 // 1 on success, 0 on failure
 void SysOverrideCurrentDir(const char* windowsPath);           // tests: SysGetCurrentDir reports this folder (null ends it)
-int MapWindowsPath(const char* windowsPath, char* posixPath, size_t size);  // resolved POSIX path; 0 ok, -1 too long
+int MapWindowsPath(const char* windowsPath, char* posixPath, size_t size);  // resolved POSIX path; 0 ok, -1 too long or a network path
 int SysReplaceFileAtomically(const char* path, const void* data, size_t size);  // temp file, flush, rename, flush folder; 0 ok, -1 (old file intact)
