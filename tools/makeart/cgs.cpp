@@ -1,0 +1,1349 @@
+// The event pictures: one scene per CG, its variants changing poses, light and effects.
+#include <cmath>
+
+#include "art.h"
+#include "figure.h"
+#include "scenery.h"
+
+namespace {
+
+const int VARIANT_COUNTS[13] = {0, 12, 0, 3, 3, 12, 4, 15, 4, 15, 1, 1, 6};
+
+Path Rect(float x, float y, float w, float h) {
+    Path p;
+    p.AddRect(x, y, w, h);
+    return p;
+}
+Path Poly(const std::vector<V2>& pts) {
+    Path p;
+    p.AddPolygon(pts);
+    return p;
+}
+Path Ellipse(V2 c, float rx, float ry) {
+    Path p;
+    p.AddEllipse(c, rx, ry);
+    return p;
+}
+
+void Ground(Canvas& c, float y, RGBA top, RGBA bottom) { c.Fill(Rect(-5, y, 810, 700 - y), Linear({0, y}, {0, 600}, top, bottom)); }
+
+Pose With(Pose p, bool sweat = false, bool blush = false, bool tears = false) {
+    p.sweat = sweat;
+    p.blush = blush;
+    p.tears = tears;
+    return p;
+}
+
+// ---------------------------------------------------------------- CG 1: training yard
+void Yard(Canvas& c, TimeOfDay t) {
+    SkyGradient(c, t, 300);
+    if (t == SUNSET) Sun(c, {640, 230}, 28, Hex(0xffc070), Hex(0xff9050));
+    if (t == MORNING) Sun(c, {120, 200}, 24, Hex(0xfff0c0), Hex(0xffd0a0));
+    Clouds(c, 3, 5, 40, 160, Hex(0xffffff, 0.9f), Hex(0xd8dcf0, 0.9f));
+    MountainRange(c, 5, 250, 90, Hex(0x8a9ac8), Hex(0xa8b8d8), 1, true);
+    Tower(c, 90, 250, 46, 120, Hex(0xd8d0c8), Hex(0x3a4a8a), t == DUSK);
+    Tower(c, 660, 250, 54, 150, Hex(0xd8d0c8), Hex(0x3a4a8a), t == DUSK);
+    for (int i = 0; i < 7; ++i) Tree(c, {60.0f + i * 120, 262}, 110, pal::LEAF, 20 + i);
+    StoneWall(c, 228, 300, Hex(0xb8aca0), 9);
+    Ground(c, 300, Hex(0xd8c09a), Hex(0xb89870));
+    // worn circle of the practice ground
+    c.Fill(Ellipse({400, 470}, 360, 90), Hex(0xc8aa80, 0.6f));
+    Dummy(c, {70, 360}, 110);
+    Dummy(c, {740, 350}, 100);
+    Fence(c, 330, 0, 140, Hex(0x9a6a44));
+    Fence(c, 330, 680, 800, Hex(0x9a6a44));
+    GrassTufts(c, 4, 30, 300, 330, pal::LEAF, 0.8f);
+    if (t == DUSK) {
+        LanternString(c, {0, 180}, {420, 200}, 30, 6, true);
+        LanternString(c, {420, 200}, {800, 170}, 30, 6, true);
+    }
+}
+
+Canvas Cg1(int v) {
+    Canvas c(800, 600);
+    TimeOfDay t = v == 1 ? MORNING : (v == 6 || v == 9 || v == 10) ? SUNSET : v == 11 ? DUSK : DAY;
+    Yard(c, t);
+    V2 ner{250, 585}, ins{565, 585};
+    float nh = 400, ih = 450;
+    switch (v) {
+        case 0:
+            DrawFigure(c, INSTRUCTOR, ins, ih, PoseArmsCrossed(), EXPR_STERN);
+            DrawFigure(c, NERISA, ner, nh, PoseSwordReady(), EXPR_DETERMINED);
+            break;
+        case 1:
+            DrawFigure(c, INSTRUCTOR, {620, 470}, 330, PoseArmsCrossed(), EXPR_NEUTRAL);
+            DrawFigure(c, NERISA, {300, 590}, nh, PoseWave(), EXPR_SMILE);
+            break;
+        case 2: {
+            Pose block = PoseSwordReady(ITEM_SWORD);
+            block.right.itemAngle = -35;
+            DrawFigure(c, INSTRUCTOR, ins, ih, block, EXPR_STERN, true);
+            DrawFigure(c, NERISA, ner, nh, PoseSwordSwing(), EXPR_DETERMINED);
+            SlashArc(c, {330, 300}, 170, -1.9f, 0.6f, Hex(0xbfe8ff));
+            break;
+        }
+        case 3:
+            DrawFigure(c, INSTRUCTOR, ins, ih, PoseIdle(), EXPR_NEUTRAL);
+            {
+                Pose p = With(PoseIdle(), true);
+                p.right.item = ITEM_WOODSWORD;
+                p.right.itemAngle = 160;
+                DrawFigure(c, NERISA, ner, nh, p, EXPR_TIRED);
+            }
+            break;
+        case 4: {
+            Pose stand = PoseIdle();
+            stand.right.item = ITEM_WOODSWORD;
+            stand.right.itemAngle = 150;
+            DrawFigure(c, INSTRUCTOR, ins, ih, stand, EXPR_STERN);
+            Pose fall = With(PoseIdle(), false, false, true);
+            fall.legs = LEGS_SIT_FLOOR;
+            fall.left.hand = {-0.8f, -3.1f};
+            fall.right.hand = {0.8f, -3.1f};
+            DrawFigure(c, NERISA, {280, 590}, nh, fall, EXPR_OUCH);
+            DizzyStars(c, {280, 270}, 60);
+            // the wooden sword lies in the sand
+            Path sword;
+            sword.AddCapsule({110, 540}, {230, 560}, 6);
+            c.Fill(sword, Hex(0xc8a070));
+            break;
+        }
+        case 5:
+            DrawFigure(c, INSTRUCTOR, ins, ih, PoseSwordReady(ITEM_SWORD), EXPR_NEUTRAL, true);
+            Aura(c, {250, 400}, 170, 230, Hex(0x60b8ff));
+            DrawFigure(c, NERISA, ner, nh, PoseSwordReady(), EXPR_DETERMINED);
+            break;
+        case 6: {
+            DrawFigure(c, INSTRUCTOR, ins, ih, PoseArmsCrossed(), EXPR_SMILE);
+            Pose p = PoseHold(ITEM_NONE);
+            p.blush = true;
+            DrawFigure(c, NERISA, ner, nh, p, EXPR_AMAZED);
+            break;
+        }
+        case 7: {
+            Pose cheer = PoseCheer();
+            DrawFigure(c, MEG, {120, 420}, 260, cheer, EXPR_LAUGH);
+            DrawFigure(c, INSTRUCTOR, ins, ih, PoseSwordReady(ITEM_SWORD), EXPR_STERN, true);
+            DrawFigure(c, NERISA, ner, nh, PoseSwordReady(), EXPR_SMILE);
+            break;
+        }
+        case 8: {
+            Pose block = PoseSwordReady(ITEM_SWORD);
+            block.right.itemAngle = -40;
+            DrawFigure(c, INSTRUCTOR, ins, ih, block, EXPR_SURPRISED, true);
+            DrawFigure(c, NERISA, ner, nh, PoseSwordSwing(), EXPR_DETERMINED);
+            Impact(c, {470, 250}, 70, Hex(0xfff0a0));
+            SpeedLines(c, {470, 250}, 8, Hex(0xffffff), 160);
+            break;
+        }
+        case 9: {
+            // bench by the wall
+            Path bench = Rect(200, 470, 330, 16);
+            bench.AddRect(215, 486, 12, 60);
+            bench.AddRect(505, 486, 12, 60);
+            c.Fill(bench, Hex(0x8a5a34));
+            Pose sit = PoseIdle();
+            sit.legs = LEGS_SIT;
+            sit.right.hand = {0.2f, -4.75f};
+            sit.right.item = ITEM_FLASK;
+            sit.right.itemAngle = -20;
+            sit.sweat = true;
+            DrawFigure(c, NERISA, {330, 600}, nh, sit, EXPR_CONTENT);
+            Path sword;
+            sword.AddCapsule({430, 468}, {520, 380}, 6);
+            c.Fill(sword, Hex(0xc8a070));
+            break;
+        }
+        case 10: {
+            DrawFigure(c, INSTRUCTOR, ins, ih, PoseArmsCrossed(), EXPR_SMILE);
+            Pose p = PoseWave(false);
+            p.right.item = ITEM_WOODSWORD;
+            p.right.itemAngle = 170;
+            DrawFigure(c, NERISA, ner, nh, p, EXPR_LAUGH);
+            break;
+        }
+        case 11: {
+            Pose walk = PoseIdle();
+            walk.legs = LEGS_WALK;
+            DrawFigure(c, MEG, {480, 590}, 380, walk, EXPR_LAUGH);
+            Pose walkN = walk;
+            walkN.right.item = ITEM_WOODSWORD;
+            walkN.right.itemAngle = 200;
+            walkN.left.hand = {-0.25f, -5.0f};
+            DrawFigure(c, NERISA, {300, 595}, nh, walkN, EXPR_LAUGH);
+            break;
+        }
+    }
+    GradeFor(c, t);
+    if (t == DUSK) {
+        LanternString(c, {0, 180}, {420, 200}, 30, 6, true);
+        LanternString(c, {420, 200}, {800, 170}, 30, 6, true);
+    }
+    return c;
+}
+
+// ---------------------------------------------------------------- CG 3: library tower at night
+Canvas Cg3(int v) {
+    Canvas c(800, 600);
+    c.FillAll(Linear({0, 0}, {0, 600}, Hex(0x6a4a3e), Hex(0x3a2620)));
+    // arched window with the night sky and moon
+    Path win;
+    win.AddRect(320, 120, 160, 160);
+    win.AddEllipse({400, 120}, 80, 70);
+    Canvas sky(800, 600);
+    SkyGradient(sky, NIGHT, 300);
+    Stars(sky, 31, 80, 280);
+    Moon(sky, {440, 110}, 26);
+    c.Fill(win, Hex(0x1a1030));
+    {
+        Canvas masked = sky;
+        Canvas m(800, 600);
+        m.Fill(win, Hex(0xffffff));
+        for (size_t i = 0; i < masked.px.size(); i += 4) {
+            float a = m.px[i + 3];
+            for (int k = 0; k < 4; ++k) masked.px[i + k] *= a;
+        }
+        c.Composite(masked);
+    }
+    Path frame;
+    frame.AddOutlineOf(win, 7);
+    frame.AddRect(396, 50, 8, 230);
+    frame.AddRect(320, 180, 160, 7);
+    c.Fill(frame, Hex(0x4a3228));
+    // shelves on both sides
+    Rng rng(3);
+    for (int side = 0; side < 2; ++side) {
+        float x0 = side == 0 ? 0 : 540, x1 = side == 0 ? 260 : 800;
+        c.Fill(Rect(x0, 20, x1 - x0, 420), Hex(0x4a2e22));
+        for (int shelf = 0; shelf < 5; ++shelf) {
+            float y = 40 + shelf * 80;
+            c.Fill(Rect(x0, y + 62, x1 - x0, 10), Hex(0x6b4430));
+            float x = x0 + 8;
+            while (x < x1 - 14) {
+                float bw = rng.Uniform(9, 18), bh = rng.Uniform(40, 60);
+                RGBA cols[5] = {pal::ROSE, pal::TEAL, pal::GOLD, pal::PLUM, Hex(0x3a4a8a)};
+                RGBA col = Shade(cols[rng.Next() % 5], rng.Uniform(0.7f, 1.0f));
+                c.Fill(Rect(x, y + 62 - bh, bw - 2, bh), Linear({x, 0}, {x + bw, 0}, Shade(col, 1.2f), Shade(col, 0.7f)));
+                c.Fill(Rect(x + 1, y + 62 - bh + 8, bw - 4, 3), Hex(0xe8c070, 0.7f));
+                x += bw;
+            }
+        }
+    }
+    float nh = 430;
+    Pose nPose = PoseIdle(), mPose = PoseIdle();
+    Expr nExpr = EXPR_PUZZLED, mExpr = EXPR_SMILE;
+    if (v == 0) {
+        nPose.sweat = true;
+        nPose.right.hand = {0.35f, -5.3f};  // scratching her head
+        mPose.left.hand = {-0.7f, -3.9f};
+    } else if (v == 1) {
+        nPose.right.hand = {0.55f, -4.6f};
+        nExpr = EXPR_AMAZED;
+        mExpr = EXPR_AMAZED;
+        mPose.left.hand = {-0.3f, -4.3f};
+        mPose.right.hand = {0.3f, -4.3f};
+    } else {
+        nPose = PoseCheer();
+        nExpr = EXPR_LAUGH;
+        mExpr = EXPR_LAUGH;
+        mPose.left.hand = {-0.5f, -4.6f};
+        mPose.right.hand = {0.5f, -4.6f};
+    }
+    DrawFigure(c, NERISA, {300, 640}, nh, nPose, nExpr);
+    DrawFigure(c, MEG, {520, 640}, nh * 0.96f, mPose, mExpr);
+    // desk in front
+    c.Fill(Poly({{60, 455}, {740, 455}, {800, 600}, {0, 600}}), Linear({0, 455}, {0, 600}, Hex(0x8a5a3a), Hex(0x4a2e1e)));
+    c.Fill(Rect(40, 445, 720, 14), Hex(0xa8744a));
+    // open book and candle
+    c.Fill(Poly({{330, 470}, {400, 462}, {470, 470}, {470, 520}, {400, 512}, {330, 520}}), Hex(0xf4e8cc));
+    c.Fill(Rect(398, 462, 4, 52), Hex(0xc8b08a));
+    for (int i = 0; i < 5; ++i) {
+        c.Fill(Rect(342, 478 + i * 7, 48, 2), Hex(0x7a6a5a, 0.6f));
+        c.Fill(Rect(410, 478 + i * 7, 48, 2), Hex(0x7a6a5a, 0.6f));
+    }
+    c.Fill(Rect(600, 420, 16, 40), Hex(0xf0e8d0));
+    c.Fill(Ellipse({608, 460}, 22, 6), Hex(0xc89a4a));
+    c.Grade({0.75f, 0.66f, 0.62f, 1}, {0.0f, 0.0f, 0.02f, 0});
+    Glow(c, {608, 405}, 260, Hex(0xffa850), 0.4f);
+    Path flame;
+    flame.AddEllipse({608, 408}, 5, 11);
+    c.Fill(flame, Radial({608, 410}, 11, Hex(0xffffff), Hex(0xffb040)));
+    if (v == 1) {
+        V2 palm = {300 + 0.55f * nh / 6.25f, 640 - 4.6f * nh / 6.25f - 40};
+        MagicCircle(c, palm + V2{0, 10}, 70, 22, Hex(0x70c8ff));
+        Glow(c, palm - V2{0, 30}, 120, Hex(0xa0e0ff), 0.9f);
+        c.Fill(Ellipse(palm - V2{0, 30}, 16, 16), Radial(palm - V2{0, 30}, 16, Hex(0xffffff), Hex(0xa0e8ff)));
+        Sparkles(c, 5, 8, palm - V2{0, 30}, 60, 8, Hex(0xa0e0ff));
+    }
+    if (v == 2) {
+        Glow(c, {400, 250}, 420, Hex(0x90d8ff), 0.5f);
+        Sparkles(c, 9, 45, {400, 260}, 380, 9, Hex(0xa0e8ff));
+        Sparkles(c, 10, 20, {400, 200}, 300, 6, Hex(0xffd890));
+    }
+    c.Vignette(0.4f, Hex(0x100808));
+    return c;
+}
+
+// ---------------------------------------------------------------- CG 4: forest
+void Forest(Canvas& c, TimeOfDay t, bool glade) {
+    bool dusk = t == DUSK;
+    c.FillAll(Linear({0, 0}, {0, 600}, dusk ? Hex(0x3a4a6a) : Hex(0xcfe8c0), dusk ? Hex(0x1a2a2a) : Hex(0x5a8a5a)));
+    Rng rng(44);
+    for (int layer = 0; layer < 3; ++layer) {
+        float shade = 0.55f + layer * 0.2f;
+        RGBA trunk = Shade(Hex(0x5a4a3e), 1.4f - layer * 0.25f);
+        for (int i = 0; i < 9 - layer * 2; ++i) {
+            float x = rng.Uniform(-20, 820), w = 14 + layer * 14;
+            c.Fill(Poly({{x - w, 600}, {x - w * 0.6f, -10}, {x + w * 0.6f, -10}, {x + w, 600}}),
+                   Linear({x - w, 0}, {x + w, 0}, Shade(trunk, 1.1f), Shade(trunk, 0.7f)), BLEND_NORMAL, 0.6f + layer * 0.2f);
+        }
+        Path canopy;
+        for (int i = 0; i < 14; ++i) canopy.AddCircle({rng.Uniform(-40, 840), rng.Uniform(-60, 60.0f + layer * 30)}, rng.Uniform(60, 120));
+        c.Fill(canopy, Linear({0, -60}, {0, 180}, Shade(pal::LEAF, shade + 0.3f), Shade(pal::LEAF_DARK, shade)));
+    }
+    // path winding into the distance
+    c.Fill(Poly({{340, 330}, {460, 330}, {700, 600}, {120, 600}}), Linear({0, 330}, {0, 600}, Hex(0xd8c8a0), Hex(0xa88a64)));
+    Hill(c, 360, 8, 1.0f, Shade(pal::LEAF, 0.95f), pal::LEAF_DARK, 600);
+    c.Fill(Poly({{360, 360}, {440, 360}, {660, 600}, {150, 600}}), Linear({0, 360}, {0, 600}, Hex(0xd8c8a0), Hex(0xa88a64)));
+    GrassTufts(c, 7, 60, 360, 600, pal::LEAF_DARK, 1.3f);
+    if (glade) {
+        Flowers(c, 12, 60, 380, 600, Hex(0x7ad8ff), 1.2f);
+    } else {
+        Flowers(c, 13, 25, 380, 600, Hex(0xfff0f0), 0.9f);
+    }
+}
+
+Canvas Cg4(int v) {
+    Canvas c(800, 600);
+    TimeOfDay t = v == 2 ? DUSK : DAY;
+    Forest(c, t, v == 1);
+    if (v == 0) LightShafts(c, {520, -40}, 0.12f, 6, Hex(0xfff4c0), 3);
+    Pose walk = PoseIdle();
+    walk.legs = LEGS_WALK;
+    if (v == 0) {
+        Pose n = walk;
+        n.right.item = ITEM_MAP;
+        n.right.hand = {0.15f, -4.0f};
+        n.left.hand = {-0.15f, -4.0f};
+        n.look = 0.6f;
+        DrawFigure(c, NERISA, {300, 590}, 390, n, EXPR_SMILE);
+        Pose m = walk;
+        m.right.item = ITEM_STAFF;
+        m.look = -0.6f;
+        DrawFigure(c, MEG, {500, 595}, 370, m, EXPR_SMILE);
+    } else if (v == 1) {
+        Pose n = PoseHold(ITEM_NONE);
+        DrawFigure(c, NERISA, {270, 600}, 390, n, EXPR_AMAZED);
+        Pose m = PoseWave(true);
+        m.right.hand = {1.0f, -4.6f};
+        DrawFigure(c, MEG, {520, 600}, 370, m, EXPR_AMAZED);
+    } else {
+        Pose n = PoseIdle();
+        n.right.hand = {0.45f, -4.0f};
+        n.right.item = ITEM_LANTERN;
+        DrawFigure(c, NERISA, {330, 595}, 390, n, EXPR_SMILE);
+        DrawFigure(c, MEG, {520, 595}, 370, PoseIdle(), EXPR_CONTENT);
+    }
+    GradeFor(c, t);
+    if (v == 1) {
+        Glow(c, {400, 520}, 360, Hex(0x60c8ff), 0.45f);
+        Sparkles(c, 14, 25, {400, 480}, 360, 6, Hex(0x90e0ff));
+    }
+    if (v == 2) {
+        V2 lantern{330 + 0.45f * 390 / 6.25f, 595 - 4.0f * 390 / 6.25f + 20};
+        Glow(c, lantern, 240, Hex(0xffb050), 0.55f);
+        Fireflies(c, 4, 30, 0, 150, 800, 560);
+    }
+    return c;
+}
+
+// ---------------------------------------------------------------- CG 5: plains
+void Plains(Canvas& c, TimeOfDay t) {
+    SkyGradient(c, t, 330);
+    if (t == SUNSET) Sun(c, {600, 300}, 34, Hex(0xffc070), Hex(0xff9050));
+    Clouds(c, 8, 6, 40, 200, t == DUSK ? Hex(0x8a8ab8) : Hex(0xffffff, 0.95f), t == DUSK ? Hex(0x4a4a78) : Hex(0xd0d8f0));
+    MountainRange(c, 12, 320, 110, Hex(0x7a8ac0), Hex(0xa0b0d0), 1, true);
+    Hill(c, 350, 14, 0.5f, Hex(0x9acb7a), Hex(0x6a9a58));
+    Hill(c, 400, 10, 2.0f, Hex(0x7ab868), pal::LEAF_DARK);
+    Rng rng(5);
+    for (int i = 0; i < 3; ++i) {
+        float x = rng.Uniform(40, 760), y = rng.Uniform(420, 470), s = rng.Uniform(30, 50);
+        c.Fill(Poly({{x - s, y}, {x - s * 0.7f, y - s * 0.6f}, {x, y - s * 0.8f}, {x + s * 0.8f, y - s * 0.5f}, {x + s, y}}),
+               Linear({x, y - s}, {x, y}, Hex(0xb0a8b8), Hex(0x6a6478)));
+    }
+    GrassTufts(c, 21, 90, 360, 600, pal::LEAF, 1.4f);
+    Flowers(c, 22, 30, 400, 600, Hex(0xffe8f0), 0.8f);
+}
+
+Canvas Cg5(int v) {
+    Canvas c(800, 600);
+    TimeOfDay t = (v == 10 || v == 11) ? SUNSET : (v >= 6 && v <= 9) ? DUSK : DAY;
+    Plains(c, t);
+    float nh = 400;
+    switch (v) {
+        case 0:
+            Slime(c, {560, 430}, 34, false);
+            Slime(c, {630, 440}, 26, false);
+            Slime(c, {690, 425}, 30, false);
+            DrawFigure(c, MEG, {330, 600}, 360, PoseWave(true), EXPR_SURPRISED);
+            DrawFigure(c, NERISA, {180, 600}, nh, PoseSwordReady(ITEM_SWORD), EXPR_DETERMINED);
+            break;
+        case 1: {
+            DrawFigure(c, NERISA, {150, 600}, nh, PoseSwordReady(ITEM_SWORD), EXPR_SURPRISED);
+            SpeedLines(c, {480, 300}, 4, Hex(0xffffff), 200);
+            Slime(c, {480, 470}, 190, true, -0.2f);
+            break;
+        }
+        case 2:
+            Slime(c, {520, 480}, 55, true);
+            Slime(c, {640, 470}, 45, true);
+            Slime(c, {720, 500}, 50, true);
+            DrawFigure(c, NERISA, {260, 600}, nh, PoseSwordReady(ITEM_SWORD), EXPR_DETERMINED);
+            break;
+        case 3:
+            Slime(c, {560, 480}, 55, true);
+            Slime(c, {680, 470}, 45, true);
+            DrawFigure(c, NERISA, {320, 600}, nh * 0.95f, PoseSwordReady(ITEM_SWORD), EXPR_DETERMINED);
+            DrawFigure(c, MEG, {150, 600}, 370, PoseCast(), EXPR_DETERMINED);
+            break;
+        case 4: {
+            Slime(c, {590, 500}, 70, false, 0.2f);
+            Pose p = With(PoseIdle(), true, false, true);
+            p.slimed = true;
+            p.left.hand = {-0.8f, -4.0f};
+            p.right.hand = {0.8f, -4.0f};
+            DrawFigure(c, NERISA, {320, 600}, nh, p, EXPR_OUCH);
+            break;
+        }
+        case 5:
+            DrawFigure(c, NERISA, {260, 600}, nh, PoseSwordSwing(ITEM_SWORD), EXPR_DETERMINED);
+            Slime(c, {560, 500}, 80, true, 0, true);
+            SlashArc(c, {520, 420}, 140, -2.2f, 0.4f, Hex(0xbfe8ff));
+            break;
+        case 6:
+            HornedWolf(c, {580, 500}, 200, false, false);
+            DrawFigure(c, MEG, {300, 600}, 360, PoseHold(ITEM_STAFF), EXPR_SURPRISED);
+            DrawFigure(c, NERISA, {160, 600}, nh, PoseSwordReady(ITEM_SWORD), EXPR_SURPRISED);
+            break;
+        case 7:
+            HornedWolf(c, {600, 500}, 190, false, false);
+            DrawFigure(c, NERISA, {300, 600}, nh * 0.95f, PoseSwordReady(ITEM_SWORD), EXPR_DETERMINED);
+            DrawFigure(c, MEG, {150, 600}, 370, PoseCast(), EXPR_DETERMINED);
+            break;
+        case 8: {
+            Slime(c, {80, 470}, 40, true);
+            Slime(c, {720, 480}, 45, true);
+            Slime(c, {640, 430}, 30, true);
+            HornedWolf(c, {150, 420}, 90, true, false);
+            Pose n = PoseSwordReady(ITEM_SWORD);
+            DrawFigure(c, NERISA, {330, 600}, nh, n, EXPR_DETERMINED, true);
+            DrawFigure(c, MEG, {470, 600}, 370, PoseCast(), EXPR_DETERMINED);
+            break;
+        }
+        case 9: {
+            Pose block = PoseSwordReady(ITEM_SWORD);
+            block.right.itemAngle = 60;
+            block.left.hand = {0.1f, -4.5f};
+            block.right.hand = {0.3f, -4.4f};
+            DrawFigure(c, NERISA, {250, 600}, nh, block, EXPR_DETERMINED);
+            HornedWolf(c, {600, 520}, 210, true, true);
+            Impact(c, {420, 300}, 50, Hex(0xfff0a0));
+            break;
+        }
+        case 10:
+            DrawFigure(c, MEG, {500, 600}, 370, PoseCheer(), EXPR_LAUGH);
+            DrawFigure(c, NERISA, {300, 600}, nh, PoseCheer(), EXPR_LAUGH);
+            break;
+        case 11: {
+            c.Fill(Poly({{150, 600}, {190, 470}, {400, 450}, {620, 470}, {660, 600}}),
+                   Linear({0, 450}, {0, 600}, Hex(0xb0a8b8), Hex(0x6a6478)));
+            Pose sit = With(PoseIdle(), true);
+            sit.legs = LEGS_SIT;
+            DrawFigure(c, NERISA, {320, 650}, nh, sit, EXPR_CONTENT);
+            Pose ms = sit;
+            ms.sweat = false;
+            DrawFigure(c, MEG, {480, 650}, 370, ms, EXPR_SMILE);
+            break;
+        }
+    }
+    GradeFor(c, t);
+    if (v == 3) FireBurst(c, {600, 440}, 70, 3);
+    if (v == 7) {
+        MagicCircle(c, {600, 130}, 120, 36, Hex(0xc0a0ff));
+        Lightning(c, {600, 130}, {600, 390}, 9, Hex(0xd8c8ff));
+    }
+    if (v == 8) {
+        MagicCircle(c, {400, 590}, 200, 40, Hex(0x80d8ff));
+    }
+    if (v == 5) Sparkles(c, 3, 6, {560, 440}, 60, 10, Hex(0x9ff0c8));
+    return c;
+}
+
+// ---------------------------------------------------------------- CG 6: town
+void Town(Canvas& c, TimeOfDay t) {
+    SkyGradient(c, t, 300);
+    Clouds(c, 61, 4, 30, 120, Hex(0xffffff, 0.9f), Hex(0xe0d8f0, 0.9f));
+    Tower(c, 380, 200, 40, 110, Hex(0xe0d4c4), Hex(0x3a4a8a), t == SUNSET);
+    RGBA walls[4] = {Hex(0xf2e6d0), Hex(0xe8d8c0), Hex(0xf4e0d0), Hex(0xe0e4d8)};
+    RGBA roofs[4] = {Hex(0xb8504a), Hex(0x3a5a8a), Hex(0xc0703a), Hex(0x6a4a7a)};
+    for (int i = 0; i < 3; ++i) House(c, 10.0f + i * 110, 330, 100, 120 - i * 15.0f, walls[i % 4], roofs[i % 4], t == SUNSET);
+    for (int i = 0; i < 3; ++i) House(c, 470.0f + i * 110, 330, 100, 95 + i * 15.0f, walls[(i + 2) % 4], roofs[(i + 1) % 4], t == SUNSET);
+    Ground(c, 330, Hex(0xc8b8a0), Hex(0x9a8a78));
+    // cobbles
+    Rng rng(6);
+    for (int i = 0; i < 160; ++i) {
+        float y = rng.Uniform(340, 600), x = rng.Uniform(0, 800), s = 4 + (y - 330) * 0.05f;
+        c.Fill(Ellipse({x, y}, s * 1.6f, s * 0.7f), Hex(0x8a7a68, 0.35f));
+    }
+    // stalls with striped awnings
+    for (int k = 0; k < 2; ++k) {
+        float x = k == 0 ? 20 : 600, w = 180;
+        c.Fill(Rect(x + 10, 330, w - 20, 90), Hex(0x8a5a34));
+        c.Fill(Rect(x + 5, 330, w - 10, 12), Hex(0xa8744a));
+        for (int s = 0; s < 6; ++s) {
+            float sx = x + s * w / 6;
+            c.Fill(Poly({{sx, 270}, {sx + w / 6, 270}, {sx + w / 6 + 4, 305}, {sx + 4, 305}}), s % 2 ? pal::CREAM : pal::ROSE);
+        }
+        for (int f = 0; f < 5; ++f) c.Fill(Ellipse({x + 30 + f * 28, 325}, 11, 9), f % 2 ? Hex(0xe8b04a) : Hex(0xd84a3a));
+        c.Fill(Rect(x + 10, 305, 4, 30), Hex(0x6b4a2e));
+        c.Fill(Rect(x + w - 14, 305, 4, 30), Hex(0x6b4a2e));
+    }
+    LanternString(c, {0, 150}, {800, 140}, 50, 12, t == SUNSET);
+}
+
+void Bridge(Canvas& c) {
+    SkyGradient(c, SUNSET, 330);
+    Sun(c, {560, 300}, 30, Hex(0xffc070), Hex(0xff9050));
+    Clouds(c, 62, 4, 50, 180, Hex(0xffc8a8), Hex(0xc07080));
+    // town silhouette across the river
+    Rng rng(7);
+    std::vector<V2> sil = {{-5, 340}};
+    float x = -5;
+    while (x < 810) {
+        float w = rng.Uniform(30, 60), h = rng.Uniform(30, 80);
+        sil.push_back({x, 340 - h});
+        sil.push_back({x + w * 0.5f, 340 - h - 20});
+        sil.push_back({x + w, 340 - h});
+        x += w;
+    }
+    sil.push_back({810, 340});
+    c.Fill(Poly(sil), Hex(0x5a3a5a));
+    for (int i = 0; i < 20; ++i) {
+        V2 p{rng.Uniform(0, 800), rng.Uniform(280, 335)};
+        c.Fill(Rect(p.x, p.y, 3, 4), Hex(0xffd070));
+    }
+    // river
+    c.Fill(Rect(-5, 340, 810, 270), Linear({0, 340}, {0, 600}, Hex(0xf0a070), Hex(0x4a3a6a)));
+    for (int i = 0; i < 30; ++i) {
+        float y = 350 + i * 8.0f;
+        c.Fill(Ellipse({560 + rng.Uniform(-20, 20), y}, 40 - i * 0.8f + rng.Uniform(0, 10), 1.5f), Hex(0xffe0a0, 0.6f));
+    }
+    // stone parapet of the bridge in front
+    c.Fill(Rect(-5, 470, 810, 140), Linear({0, 470}, {0, 600}, Hex(0xb8a898), Hex(0x7a6a60)));
+    for (int i = 0; i < 10; ++i) c.Fill(Rect(i * 90.0f - 10, 470, 3, 130), Hex(0x6a5a50, 0.5f));
+    c.Fill(Rect(-5, 462, 810, 14), Hex(0xd0c0b0));
+}
+
+Canvas Cg6(int v) {
+    Canvas c(800, 600);
+    TimeOfDay t = v == 3 ? SUNSET : (v == 2 ? MORNING : DAY);  // the gift is given in the warm afternoon light
+    if (v == 3) {
+        Bridge(c);
+        Pose n = PoseIdle(), m = PoseIdle();
+        n.right.hand = {0.3f, -3.9f};
+        m.left.hand = {-0.3f, -3.9f};
+        n.right.item = ITEM_CHARM;
+        DrawFigure(c, NERISA, {330, 640}, 430, n, EXPR_CONTENT);
+        DrawFigure(c, MEG, {480, 640}, 400, m, EXPR_SMILE);
+        c.Fill(Rect(-5, 520, 810, 90), Linear({0, 520}, {0, 600}, Hex(0xb8a898), Hex(0x7a6a60)));
+        c.Fill(Rect(-5, 512, 810, 12), Hex(0xd0c0b0));
+        GradeFor(c, t);
+        LanternString(c, {-10, 60}, {810, 90}, 40, 9, true);
+        return c;
+    }
+    Town(c, t);
+    if (v == 0) {
+        Pose w = PoseIdle();
+        w.legs = LEGS_WALK;
+        w.look = 0.5f;
+        DrawFigure(c, NERISA, {310, 600}, 410, w, EXPR_SMILE);
+        Pose m = w;
+        m.look = -0.5f;
+        m.left.hand = {-0.8f, -4.5f};
+        DrawFigure(c, MEG, {490, 600}, 385, m, EXPR_LAUGH);
+    } else if (v == 1) {
+        Pose n = PoseIdle();
+        n.right.hand = {0.2f, -4.9f};
+        n.right.item = ITEM_SWEET;
+        DrawFigure(c, NERISA, {310, 600}, 410, n, EXPR_LAUGH);
+        Pose m = PoseIdle();
+        m.left.hand = {-0.2f, -4.9f};
+        m.left.item = ITEM_SWEET;
+        DrawFigure(c, MEG, {490, 600}, 385, m, EXPR_SMILE);
+    } else {
+        Pose n = PoseHold(ITEM_NONE);
+        n.blush = true;
+        DrawFigure(c, NERISA, {300, 600}, 410, n, EXPR_SURPRISED);
+        Pose m = PoseIdle();
+        m.left.hand = {-0.85f, -4.1f};
+        m.left.item = ITEM_CHARM;
+        DrawFigure(c, MEG, {500, 600}, 385, m, EXPR_SMILE);
+        Sparkles(c, 2, 5, {420, 330}, 30, 8, Hex(0xffe0a0));
+    }
+    GradeFor(c, t);
+    return c;
+}
+
+// ---------------------------------------------------------------- CG 7: the mountains
+enum MountainScene { M_TRAIL, M_LEDGE, M_BRIDGE, M_CAVE_MOUTH, M_CAVE, M_CAMP, M_SUMMIT_NIGHT, M_SUMMIT_DAWN };
+
+void Mountains(Canvas& c, MountainScene s, bool fog) {
+    switch (s) {
+        case M_TRAIL:
+        case M_BRIDGE:
+            SkyGradient(c, DAY, 300);
+            Clouds(c, 71, 5, 30, 150, Hex(0xffffff), Hex(0xd8e0f0));
+            MountainRange(c, 72, 260, 200, Hex(0x8a9ad0), Hex(0xb0c0e0), 1.2f, true);
+            MountainRange(c, 73, 340, 140, Hex(0x7a8a9a), Hex(0x5a6a70), 1.5f, false);
+            if (s == M_TRAIL) {
+                c.Fill(Poly({{-5, 600}, {-5, 380}, {300, 350}, {800, 420}, {805, 600}}), Linear({0, 350}, {0, 600}, Hex(0xa89a88), Hex(0x6a5e54)));
+                c.Fill(Poly({{200, 600}, {330, 380}, {420, 380}, {700, 600}}), Linear({0, 380}, {0, 600}, Hex(0xc8b89a), Hex(0x9a8a70)));
+                for (int i = 0; i < 5; ++i) PineTree(c, {620.0f + i * 40, 430.0f + i * 8}, 90, pal::LEAF_DARK);
+                GrassTufts(c, 74, 30, 400, 600, Hex(0x7a9a58));
+            } else {
+                // chasm between two cliffs with a rope bridge
+                c.Fill(Poly({{-5, 600}, {-5, 330}, {180, 340}, {230, 600}}), Linear({0, 330}, {0, 600}, Hex(0x8a7a6a), Hex(0x4a3e38)));
+                c.Fill(Poly({{805, 600}, {805, 330}, {620, 340}, {570, 600}}), Linear({0, 330}, {0, 600}, Hex(0x8a7a6a), Hex(0x4a3e38)));
+                Fog(c, 450, 620, Hex(0xe8ecf8), 0.7f);
+                std::vector<V2> deck, rail;
+                for (int i = 0; i <= 20; ++i) {
+                    float t = i / 20.0f;
+                    deck.push_back({180 + 440 * t, 345 + 40 * 4 * t * (1 - t)});
+                    rail.push_back({180 + 440 * t, 300 + 30 * 4 * t * (1 - t)});
+                }
+                Path d;
+                d.AddStroke(deck, 4);
+                c.Fill(d, Hex(0x6b4a2e));
+                for (int i = 0; i <= 20; ++i) c.Fill(Rect(deck[i].x - 4, deck[i].y - 3, 9, 8), Hex(0x9a6a3e));
+                Path r;
+                r.AddStroke(rail, 1.5f);
+                for (int i = 0; i <= 20; i += 2) r.AddStroke({rail[i], deck[i]}, 1.0f);
+                c.Fill(r, Hex(0xc8a878));
+            }
+            break;
+        case M_LEDGE:
+            SkyGradient(c, DAY, 400);
+            MountainRange(c, 75, 330, 160, Hex(0x9aaad8), Hex(0xc0cce8), 1.0f, true);
+            Clouds(c, 76, 14, 330, 430, Hex(0xffffff), Hex(0xc8d4ec), 1.6f);
+            c.Fill(Rect(-5, 380, 810, 60), Linear({0, 360}, {0, 440}, Hex(0xffffff, 0.0f), Hex(0xf0f4ff, 0.95f)));
+            c.Fill(Poly({{-5, 600}, {-5, 470}, {260, 445}, {560, 450}, {805, 480}, {805, 600}}), Linear({0, 440}, {0, 600}, Hex(0x9a8a78), Hex(0x5a4e44)));
+            break;
+        case M_CAVE_MOUTH:
+            SkyGradient(c, DAY, 300);
+            MountainRange(c, 77, 300, 120, Hex(0x8a9ad0), Hex(0xb0c0e0), 1.0f, true);
+            c.Fill(Poly({{-5, 600}, {-5, 80}, {200, 40}, {600, 60}, {805, 120}, {805, 600}}), Linear({0, 40}, {0, 600}, Hex(0x8a7e72), Hex(0x4a4038)));
+            {
+                Path mouth;
+                mouth.AddEllipse({400, 420}, 220, 260);
+                c.Fill(mouth, RadialE({400, 480}, 220, 260, Hex(0x050408), Hex(0x2a2228)));
+            }
+            c.Fill(Poly({{-5, 600}, {-5, 520}, {805, 520}, {805, 600}}), Linear({0, 520}, {0, 600}, Hex(0x6a5e54), Hex(0x3a322c)));
+            break;
+        case M_CAVE:
+            c.FillAll(RadialE({400, 300}, 600, 420, Hex(0x2a3050), Hex(0x0a0a16)));
+            {
+                Rng rng(78);
+                for (int i = 0; i < 14; ++i) {
+                    float x = rng.Uniform(0, 800), w = rng.Uniform(20, 50), h = rng.Uniform(60, 180);
+                    c.Fill(Poly({{x - w, -5}, {x, h}, {x + w, -5}}), Linear({x, 0}, {x, h}, Hex(0x2a2634), Hex(0x3e3a4e)));
+                }
+                c.Fill(Poly({{-5, 600}, {-5, 470}, {300, 440}, {560, 450}, {805, 470}, {805, 600}}), Linear({0, 440}, {0, 600}, Hex(0x3e3a4e), Hex(0x16141e)));
+                for (int i = 0; i < 9; ++i) {
+                    float x = rng.Uniform(0, 800), y = rng.Uniform(420, 560), h = rng.Uniform(40, 120);
+                    for (int k = -1; k <= 1; ++k) {
+                        V2 b{x + k * h * 0.25f, y};
+                        V2 tip = b + Rotate({0, -h * (k == 0 ? 1.0f : 0.6f)}, k * 0.35f);
+                        Path cr;
+                        cr.AddPolygon({b + V2{-h * 0.1f, 0}, tip, b + V2{h * 0.1f, 0}});
+                        c.Fill(cr, Linear(b, tip, Hex(0x3a78c8, 0.95f), Hex(0xb8f0ff, 0.95f)));
+                        Glow(c, Lerp(b, tip, 0.5f), h * 0.7f, Hex(0x4ab0ff), 0.35f);
+                    }
+                }
+            }
+            break;
+        case M_CAMP:
+            SkyGradient(c, NIGHT, 360);
+            Stars(c, 79, 180, 360);
+            MountainRange(c, 80, 380, 160, Hex(0x2a2e50), Hex(0x1a1e38), 1.2f, true);
+            c.Fill(Poly({{-5, 600}, {-5, 430}, {805, 440}, {805, 600}}), Linear({0, 430}, {0, 600}, Hex(0x2a2a3a), Hex(0x121218)));
+            break;
+        case M_SUMMIT_NIGHT:
+            SkyGradient(c, NIGHT, 480);
+            Stars(c, 81, 420, 480, 1.2f);
+            // the band of the milky way
+            c.Fill(Poly({{150, -10}, {350, -10}, {750, 500}, {520, 500}}), Linear({250, 0}, {630, 500}, Hex(0x8a9ad8, 0.18f), Hex(0xd0b0e8, 0.12f)), BLEND_ADD);
+            Stars(c, 82, 300, 480, 0.6f);
+            c.Fill(Poly({{-5, 600}, {-5, 470}, {300, 440}, {420, 436}, {805, 480}, {805, 600}}), Linear({0, 430}, {0, 600}, Hex(0x24243a), Hex(0x0c0c14)));
+            break;
+        case M_SUMMIT_DAWN:
+            c.FillAll(AddStop(Linear3({0, 0}, {0, 480}, Hex(0x3a3f73), Hex(0xd0708a), Hex(0xffb070), 0.5f), 1.0f, Hex(0xfff0c0)));
+            Clouds(c, 83, 16, 400, 500, Hex(0xffd8c0), Hex(0xc07898), 1.6f);
+            Sun(c, {400, 460}, 46, Hex(0xfff0c0), Hex(0xffa060));
+            LightShafts(c, {400, 460}, 0.35f, 10, Hex(0xffe0b0), 84);
+            c.Fill(Poly({{-5, 600}, {-5, 500}, {300, 470}, {500, 475}, {805, 510}, {805, 600}}), Linear({0, 470}, {0, 600}, Hex(0x5a3a4a), Hex(0x1a1018)));
+            break;
+    }
+    if (fog) {
+        Fog(c, 100, 600, Hex(0xe8ecf4), 0.75f);
+        Fog(c, 300, 650, Hex(0xf0f2f8), 0.6f);
+    }
+}
+
+Canvas Cg7(int v) {
+    Canvas c(800, 600);
+    static const MountainScene scene[15] = {M_TRAIL, M_LEDGE, M_TRAIL, M_BRIDGE, M_CAVE_MOUTH, M_CAVE, M_CAVE, M_CAVE,
+                                            M_CAVE,  M_CAVE,  M_CAVE,  M_CAVE,   M_CAMP,       M_SUMMIT_NIGHT, M_SUMMIT_DAWN};
+    Mountains(c, scene[v], false);
+    Pose walk = PoseIdle();
+    walk.legs = LEGS_WALK;
+    switch (v) {
+        case 0:
+        case 2: {
+            Pose ins = walk;
+            ins.right.item = ITEM_SWORD;
+            ins.right.itemAngle = 190;
+            DrawFigure(c, INSTRUCTOR, {520, 560}, 380, ins, v == 2 ? EXPR_STERN : EXPR_NEUTRAL);
+            DrawFigure(c, MEG, {380, 590}, 340, walk, v == 2 ? EXPR_SAD : EXPR_SMILE);
+            Pose n = walk;
+            n.cloak = true;
+            DrawFigure(c, NERISA, {250, 600}, 360, n, v == 2 ? EXPR_SURPRISED : EXPR_SMILE);
+            break;
+        }
+        case 1: {
+            Pose sit = PoseIdle();
+            sit.legs = LEGS_SIT;
+            DrawFigure(c, INSTRUCTOR, {600, 610}, 400, sit, EXPR_CONTENT);
+            Pose n = sit;
+            n.right.item = ITEM_FLASK;
+            n.right.hand = {0.3f, -4.4f};
+            DrawFigure(c, NERISA, {250, 610}, 380, n, EXPR_LAUGH);
+            DrawFigure(c, MEG, {420, 610}, 360, sit, EXPR_AMAZED);
+            break;
+        }
+        case 3: {
+            Pose n = PoseIdle();
+            n.left.hand = {-0.85f, -4.3f};
+            n.right.hand = {0.85f, -4.3f};
+            n.sweat = true;
+            DrawFigure(c, NERISA, {420, 375}, 150, n, EXPR_SURPRISED);
+            DrawFigure(c, MEG, {700, 345}, 130, PoseHold(ITEM_STAFF), EXPR_SURPRISED);
+            DrawFigure(c, INSTRUCTOR, {760, 345}, 145, PoseWave(false), EXPR_NEUTRAL);
+            break;
+        }
+        case 4: {
+            Pose ins = PoseIdle();
+            ins.right.hand = {0.7f, -4.4f};
+            ins.right.item = ITEM_LANTERN;
+            DrawFigure(c, INSTRUCTOR, {520, 590}, 420, ins, EXPR_STERN);
+            DrawFigure(c, MEG, {330, 600}, 350, PoseHold(ITEM_STAFF), EXPR_SAD);
+            Pose n = PoseIdle();
+            n.cloak = true;
+            DrawFigure(c, NERISA, {200, 610}, 370, n, EXPR_DETERMINED);
+            break;
+        }
+        case 5:
+        case 11: {
+            Pose n = PoseHold(ITEM_NONE);
+            if (v == 11) {
+                n.legs = LEGS_KNEEL;
+            }
+            DrawFigure(c, INSTRUCTOR, {620, 590}, 410, PoseArmsCrossed(), EXPR_CONTENT);
+            DrawFigure(c, MEG, {420, 600}, 350, v == 11 ? PoseWave(true) : PoseHold(ITEM_STAFF), EXPR_AMAZED);
+            DrawFigure(c, NERISA, {230, 605}, 370, n, EXPR_AMAZED);
+            break;
+        }
+        case 6: {
+            Pose duck = With(PoseIdle(), true);
+            duck.legs = LEGS_KNEEL;
+            duck.left.hand = {-0.3f, -5.7f};
+            duck.right.hand = {0.3f, -5.7f};
+            DrawFigure(c, MEG, {420, 610}, 350, duck, EXPR_OUCH);
+            DrawFigure(c, NERISA, {220, 605}, 370, PoseSwordReady(ITEM_SWORD), EXPR_SURPRISED);
+            break;
+        }
+        case 7:
+        case 8:
+        case 9:
+        case 10: {
+            Golem(c, {560, 470}, 170, true, v == 10 ? 1.0f : 0.0f);
+            if (v == 8) {
+                Pose guard = PoseSwordReady(ITEM_SWORD);
+                guard.right.itemAngle = -80;
+                guard.left.hand = {-0.4f, -5.2f};
+                guard.right.hand = {0.3f, -5.3f};
+                DrawFigure(c, INSTRUCTOR, {330, 600}, 430, guard, EXPR_DETERMINED);
+                DrawFigure(c, MEG, {170, 620}, 320, PoseHold(ITEM_STAFF), EXPR_SURPRISED);
+                DrawFigure(c, NERISA, {90, 630}, 340, PoseIdle(), EXPR_SURPRISED);
+            } else if (v == 9) {
+                SpeedLines(c, {520, 250}, 19, Hex(0xc8e8ff), 220);
+                Pose leap = PoseSwordRaised(ITEM_SWORD);
+                leap.left.hand = {-0.75f, -4.5f};
+                leap.right.hand = {0.45f, -6.0f};
+                leap.right.itemAngle = 40;
+                leap.legs = LEGS_WALK;
+                leap.lean = 18;
+                DrawFigure(c, NERISA, {300, 480}, 380, leap, EXPR_DETERMINED);
+            } else if (v == 10) {
+                DrawFigure(c, INSTRUCTOR, {200, 600}, 410, PoseIdle(), EXPR_CONTENT);
+                DrawFigure(c, MEG, {330, 610}, 340, PoseCheer(), EXPR_LAUGH);
+                Pose n = PoseSwordRaised(ITEM_SWORD);
+                DrawFigure(c, NERISA, {100, 610}, 370, n, EXPR_LAUGH);
+            } else {
+                DrawFigure(c, INSTRUCTOR, {330, 600}, 420, PoseSwordReady(ITEM_SWORD), EXPR_DETERMINED);
+                DrawFigure(c, MEG, {200, 610}, 340, PoseCast(), EXPR_DETERMINED);
+                DrawFigure(c, NERISA, {90, 610}, 370, PoseSwordReady(ITEM_SWORD), EXPR_DETERMINED);
+            }
+            break;
+        }
+        case 12: {
+            Pose sit = PoseIdle();
+            sit.legs = LEGS_SIT;
+            DrawFigure(c, INSTRUCTOR, {620, 600}, 400, sit, EXPR_CONTENT);
+            Pose n = sit;
+            n.right.item = ITEM_CUP;
+            n.right.hand = {0.15f, -4.0f};
+            DrawFigure(c, NERISA, {190, 600}, 370, n, EXPR_SMILE);
+            break;
+        }
+        case 13:
+        case 14: {
+            Pose back = PoseIdle();
+            back.back = true;
+            Pose nb = back;
+            if (v == 14) {
+                nb = PoseSwordRaised(ITEM_SWORD);
+                nb.back = true;
+                nb.cloak = true;
+            } else {
+                nb.right.hand = {0.6f, -5.9f};
+            }
+            DrawFigure(c, INSTRUCTOR, {560, 560}, 330, back, EXPR_NEUTRAL);
+            DrawFigure(c, MEG, {420, 570}, 290, back, EXPR_NEUTRAL);
+            DrawFigure(c, NERISA, {290, 575}, 310, nb, EXPR_NEUTRAL, true);
+            break;
+        }
+    }
+    if (v == 2) Fog(c, -50, 650, Hex(0xe8ecf4), 0.7f);
+    TimeOfDay t = (v == 12 || v == 13) ? NIGHT : (v == 14 ? MORNING : DAY);
+    if (scene[v] == M_CAVE || scene[v] == M_CAVE_MOUTH) {
+        c.Grade({0.7f, 0.8f, 1.0f, 1}, {0, 0, 0.02f, 0});
+        c.Vignette(0.5f, Hex(0x050510));
+    } else if (t == NIGHT) {
+        c.Grade({0.55f, 0.6f, 0.85f, 1}, {0, 0.01f, 0.04f, 0});
+        c.Vignette(0.35f, Hex(0x0e1020));
+    } else {
+        GradeFor(c, t);
+    }
+    if (v == 4) Glow(c, {520 + 0.7f * 420 / 6.25f, 590 - 4.4f * 420 / 6.25f + 20}, 280, Hex(0xffb050), 0.6f);
+    if (v == 6) Bats(c, 85, 24, 50, 30, 780, 330);
+    if (v == 7) Dust(c, 86, 10, {560, 470}, 160, 40, Hex(0x9a90a8));
+    if (v == 8) {
+        Barrier(c, {330, 600}, 260, 420, Hex(0x80c8ff));
+        Rng rng(87);
+        for (int i = 0; i < 9; ++i) {
+            V2 p{rng.Uniform(60, 700), rng.Uniform(20, 200)};
+            float s = rng.Uniform(12, 30);
+            c.Fill(Poly({p + V2{-s, 0}, p + V2{-s * 0.3f, -s * 0.8f}, p + V2{s, -s * 0.3f}, p + V2{s * 0.6f, s * 0.7f}}), Hex(0x6a6078));
+        }
+    }
+    if (v == 9) Glow(c, {430, 100}, 150, Hex(0xc8f0ff), 0.6f);
+    if (v == 10) {
+        Dust(c, 88, 18, {560, 420}, 220, 60, Hex(0xb0a8c0));
+        LightShafts(c, {560, 300}, 0.6f, 8, Hex(0xc8f0ff), 89);
+    }
+    if (v == 11) {
+        V2 fl{330, 520};
+        Glow(c, fl, 160, Hex(0x80e0ff), 0.9f);
+        for (int i = 0; i < 6; ++i) {
+            float a = i * PI / 3;
+            Path petal;
+            petal.AddEllipse(fl + V2{std::cos(a) * 14, std::sin(a) * 9}, 14, 7, a);
+            c.Fill(petal, Hex(0xc8f8ff, 0.9f));
+        }
+        Sparkles(c, 90, 10, fl, 80, 7, Hex(0xa0e8ff));
+    }
+    if (v == 12) Campfire(c, {400, 560}, 34);
+    if (v == 13) {
+        Path shoot;
+        shoot.AddStroke({{620, 60}, {720, 110}}, {0.3f, 2.0f});
+        c.Fill(shoot, Hex(0xffffff, 0.9f), BLEND_ADD);
+        Glow(c, {720, 110}, 20, Hex(0xd0e0ff), 0.8f);
+    }
+    if (v == 14) {
+        V2 tip{290 - 0.55f * 310 / 6.25f, 575 - 6.1f * 310 / 6.25f - 90};
+        Sparkles(c, 91, 3, tip, 10, 16, Hex(0xfff0c0));
+    }
+    return c;
+}
+
+// ---------------------------------------------------------------- CG 8: the lake
+void Lake(Canvas& c, TimeOfDay t) {
+    SkyGradient(c, t, 300);
+    if (t == SUNSET) Sun(c, {470, 280}, 34, Hex(0xffc070), Hex(0xff9050));
+    Clouds(c, 101, 5, 30, 170, t == SUNSET ? Hex(0xffc8a8) : Hex(0xffffff), t == SUNSET ? Hex(0xc07080) : Hex(0xd8e0f0));
+    MountainRange(c, 102, 290, 120, Hex(0x7a9ac8), Hex(0x9ab8d8), 1.0f, true);
+    Hill(c, 300, 8, 0.3f, Hex(0x5a8a5a), Hex(0x3a6a48), 320);
+    for (int i = 0; i < 12; ++i) PineTree(c, {i * 70.0f + 20, 305}, 50, Hex(0x2e5a44));
+    RGBA water0 = t == SUNSET ? Hex(0xf0a878) : Hex(0x8ac8e0), water1 = t == SUNSET ? Hex(0x5a4a7a) : Hex(0x3a7aa8);
+    c.Fill(Rect(-5, 312, 810, 300), Linear({0, 312}, {0, 600}, water0, water1));
+    Rng rng(103);
+    for (int i = 0; i < 50; ++i) {
+        float y = rng.Uniform(320, 590), x = rng.Uniform(0, 800);
+        c.Fill(Ellipse({x, y}, 10 + (y - 312) * 0.12f, 1.2f), Hex(0xffffff, 0.3f));
+    }
+    if (t == SUNSET)
+        for (int i = 0; i < 25; ++i) c.Fill(Ellipse({470 + rng.Uniform(-15, 15), 320.0f + i * 9}, 35 - i, 1.6f), Hex(0xffe0a0, 0.55f));
+}
+
+Canvas Cg8(int v) {
+    Canvas c(800, 600);
+    TimeOfDay t = v == 2 ? MORNING : (v == 3 ? SUNSET : DAY);
+    Lake(c, t);
+    if (v == 0 || v == 2) {
+        // grassy shore and a big tree on the left
+        c.Fill(Poly({{-5, 600}, {-5, 420}, {300, 400}, {600, 430}, {805, 470}, {805, 600}}), Linear({0, 400}, {0, 600}, Hex(0x8ac070), Hex(0x4a8048)));
+        Tree(c, {110, 470}, 420, pal::LEAF, 104);
+        GrassTufts(c, 105, 50, 420, 600, pal::LEAF);
+        Flowers(c, 106, 20, 440, 600, Hex(0xfff0a0));
+    }
+    if (v == 0) {
+        c.Fill(Poly({{180, 560}, {620, 540}, {680, 610}, {140, 610}}), Hex(0xe8e0d0));
+        for (int i = 0; i < 6; ++i) c.Fill(Poly({{180.0f + i * 80, 557.0f - i * 3}, {220.0f + i * 80, 555.0f - i * 3}, {245.0f + i * 80, 610}, {200.0f + i * 80, 610}}), Hex(0xd85a6a, 0.8f));
+        Pose sit = PoseIdle();
+        sit.legs = LEGS_SIT_FLOOR;
+        Pose n = sit;
+        n.right.item = ITEM_SWEET;
+        n.right.hand = {0.3f, -4.0f};
+        n.look = 0.7f;
+        DrawFigure(c, NERISA, {300, 600}, 420, n, EXPR_LAUGH);
+        Pose m = sit;
+        m.look = -0.7f;
+        DrawFigure(c, MEG, {500, 600}, 390, m, EXPR_SMILE);
+        c.Fill(Poly({{590, 560}, {680, 560}, {670, 600}, {600, 600}}), Hex(0xc8945a));
+    } else if (v == 1) {
+        // rowing boat
+        Pose sit = PoseIdle();
+        sit.legs = LEGS_SIT;
+        Pose m = sit;
+        m.left.hand = {-0.8f, -3.6f};
+        m.right.hand = {0.8f, -3.6f};
+        m.left.item = ITEM_OAR;
+        m.left.itemAngle = -120;
+        m.right.item = ITEM_OAR;
+        m.right.itemAngle = 120;
+        DrawFigure(c, MEG, {500, 560}, 330, m, EXPR_DETERMINED);
+        Pose n = sit;
+        n.right.hand = {0.9f, -5.0f};
+        DrawFigure(c, NERISA, {300, 570}, 350, n, EXPR_LAUGH);
+        c.Fill(Poly({{120, 470}, {680, 470}, {620, 560}, {180, 560}}), Linear({0, 470}, {0, 560}, Hex(0xb07a48), Hex(0x6a4426)));
+        c.Fill(Rect(120, 466, 560, 10), Hex(0xd0a070));
+        for (int i = 0; i < 6; ++i) c.Fill(Ellipse({200.0f + i * 80, 575}, 70, 3), Hex(0xffffff, 0.4f));
+    } else if (v == 2) {
+        Pose w = PoseIdle();
+        w.legs = LEGS_WALK;
+        Pose n = w;
+        n.right.item = ITEM_BASKET;
+        n.right.hand = {0.55f, -3.4f};
+        DrawFigure(c, NERISA, {330, 600}, 420, n, EXPR_LAUGH);
+        DrawFigure(c, MEG, {510, 600}, 390, PoseWave(true), EXPR_SMILE);
+    } else {
+        // the jetty, seen from behind
+        c.Fill(Poly({{260, 610}, {360, 420}, {480, 420}, {560, 610}}), Linear({0, 420}, {0, 600}, Hex(0x9a6a44), Hex(0x5a3a22)));
+        for (int i = 0; i < 8; ++i) c.Fill(Rect(270 + i * 3.0f, 430.0f + i * 22, 280 - i * 6.0f, 2), Hex(0x4a2e1a, 0.6f));
+        Pose back = PoseIdle();
+        back.back = true;
+        back.legs = LEGS_SIT;
+        DrawFigure(c, NERISA, {385, 560}, 300, back, EXPR_NEUTRAL);
+        DrawFigure(c, MEG, {465, 560}, 280, back, EXPR_NEUTRAL);
+    }
+    GradeFor(c, t);
+    return c;
+}
+
+// ---------------------------------------------------------------- CG 9: the ruins
+enum RuinScene { R_GATE, R_CORRIDOR, R_HALL, R_OUTSIDE_SUNSET, R_OUTSIDE_NIGHT };
+
+void Pillar(Canvas& c, float x, float base, float w, float h, RGBA stone, bool broken) {
+    float top = base - h;
+    std::vector<V2> pts = {{x - w, base}, {x - w, top}, {x + w, top}, {x + w, base}};
+    if (broken) pts = {{x - w, base}, {x - w, top + 20}, {x - w * 0.2f, top}, {x + w * 0.4f, top + 30}, {x + w, top + 12}, {x + w, base}};
+    Path p;
+    p.AddPolygon(pts);
+    c.Fill(p, Linear({x - w, 0}, {x + w, 0}, Shade(stone, 1.2f), Shade(stone, 0.65f)));
+    for (int k = -1; k <= 1; ++k) c.Fill(Rect(x + k * w * 0.5f - 1, top + 20, 2, h - 30), Shade(stone, 0.6f));
+    if (!broken) c.Fill(Rect(x - w * 1.25f, top - 14, w * 2.5f, 16), Shade(stone, 1.1f));
+    c.Fill(Rect(x - w * 1.2f, base - 14, w * 2.4f, 14), Shade(stone, 0.9f));
+}
+
+void Ruins(Canvas& c, RuinScene s, bool gateLit) {
+    RGBA stone = Hex(0xb0a490);
+    if (s == R_GATE || s == R_OUTSIDE_SUNSET || s == R_OUTSIDE_NIGHT) {
+        TimeOfDay t = s == R_GATE ? DAY : (s == R_OUTSIDE_SUNSET ? SUNSET : NIGHT);
+        SkyGradient(c, t, 330);
+        if (t == NIGHT) {
+            Stars(c, 121, 260, 330);
+            Moon(c, {650, 90}, 24);
+        }
+        if (t == SUNSET) Sun(c, {150, 300}, 32, Hex(0xffc070), Hex(0xff9050));
+        MountainRange(c, 122, 320, 110, Hex(0x8a9ac0), Hex(0xa8b8d0), 1.0f, false);
+        Ground(c, 340, Hex(0xc8b890), Hex(0x8a7a60));
+        Pillar(c, 90, 420, 26, 260, stone, true);
+        Pillar(c, 720, 420, 26, 280, stone, false);
+        Pillar(c, 600, 380, 18, 160, stone, true);
+        // the gate
+        c.Fill(Poly({{250, 380}, {250, 110}, {550, 110}, {550, 380}}), Linear({250, 0}, {550, 0}, Shade(stone, 1.15f), Shade(stone, 0.7f)));
+        Path arch;
+        arch.AddRect(310, 210, 180, 170);
+        arch.AddEllipse({400, 210}, 90, 70);
+        c.Fill(arch, gateLit ? Solid(Hex(0xfff4d0)) : RadialE({400, 300}, 120, 160, Hex(0x1a1418), Hex(0x3a3030)));
+        c.Fill(Rect(240, 96, 320, 20), Shade(stone, 1.2f));
+        Path runes;
+        for (int i = 0; i < 7; ++i) {
+            float x = 270 + i * 43;
+            runes.AddStroke({{x, 130}, {x + 10, 145}, {x, 160}}, 2.2f);
+            runes.AddStroke({{x + 16, 128}, {x + 16, 162}}, 2.2f);
+        }
+        c.Fill(runes, gateLit ? Hex(0x8af0ff) : Shade(stone, 0.55f));
+        GrassTufts(c, 123, 40, 380, 600, Hex(0x8a9a58));
+    } else if (s == R_CORRIDOR) {
+        c.FillAll(Linear({0, 0}, {0, 600}, Hex(0x3a3440), Hex(0x1a161e)));
+        // vanishing corridor
+        c.Fill(Poly({{330, 200}, {470, 200}, {470, 340}, {330, 340}}), Hex(0xffe8b0));
+        Glow(c, {400, 270}, 200, Hex(0xffd090), 0.5f);
+        c.Fill(Poly({{-5, 600}, {330, 340}, {470, 340}, {805, 600}}), Linear({0, 340}, {0, 600}, Hex(0x6a6050), Hex(0x2a2620)));
+        c.Fill(Poly({{-5, -5}, {330, 200}, {330, 340}, {-5, 600}}), Linear({0, 0}, {330, 0}, Hex(0x2a2630), Hex(0x5a5260)));
+        c.Fill(Poly({{805, -5}, {470, 200}, {470, 340}, {805, 600}}), Linear({800, 0}, {470, 0}, Hex(0x2a2630), Hex(0x5a5260)));
+        // statues in niches
+        for (int side = 0; side < 2; ++side)
+            for (int k = 0; k < 3; ++k) {
+                float depth = 1.0f - k * 0.28f;
+                float x = side == 0 ? 400 - 330 * depth : 400 + 330 * depth;
+                float base = 340 + 260 * depth * 0.92f - 20;
+                Pose st = PoseSwordRaised(ITEM_SWORD);
+                st.right.hand = {0.2f, -4.2f};
+                st.right.itemAngle = 0;
+                Canvas statue(800, 600);
+                DrawFigure(statue, INSTRUCTOR, {x, base}, 380 * depth, st, EXPR_CONTENT, side == 1);
+                // turn the figure to stone
+                for (size_t i = 0; i < statue.px.size(); i += 4) {
+                    float a = statue.px[i + 3];
+                    float l = (statue.px[i] * 0.3f + statue.px[i + 1] * 0.5f + statue.px[i + 2] * 0.2f);
+                    statue.px[i] = l * 0.8f + 0.25f * a;
+                    statue.px[i + 1] = l * 0.76f + 0.23f * a;
+                    statue.px[i + 2] = l * 0.72f + 0.22f * a;
+                }
+                c.Composite(statue);
+            }
+    } else {
+        c.FillAll(Linear({0, 0}, {0, 600}, Hex(0x2a2432), Hex(0x141018)));
+        for (int i = 0; i < 5; ++i) Pillar(c, 40.0f + i * 180, 470, 30, 470, Hex(0x6a6270), i == 2);
+        c.Fill(Poly({{-5, 600}, {-5, 450}, {805, 450}, {805, 600}}), Linear({0, 450}, {0, 600}, Hex(0x4a4250), Hex(0x1a161e)));
+        LightShafts(c, {400, -60}, 0.07f, 3, Hex(0xfff0c0), 124);
+        // pedestal
+        c.Fill(Poly({{360, 470}, {370, 400}, {430, 400}, {440, 470}}), Linear({360, 0}, {440, 0}, Hex(0x9a90a0), Hex(0x5a5060)));
+        c.Fill(Rect(355, 392, 90, 12), Hex(0xa8a0b0));
+    }
+}
+
+Canvas Cg9(int v) {
+    Canvas c(800, 600);
+    static const RuinScene scene[15] = {R_GATE, R_GATE, R_CORRIDOR, R_CORRIDOR, R_HALL, R_HALL, R_HALL, R_HALL,
+                                        R_HALL, R_HALL, R_HALL,     R_HALL,     R_OUTSIDE_SUNSET, R_OUTSIDE_SUNSET, R_OUTSIDE_NIGHT};
+    Ruins(c, scene[v], v == 1);
+    float nh = 390;
+    if (v == 1) LightShafts(c, {400, 260}, 0.4f, 9, Hex(0xfff0c0), 125);
+    switch (v) {
+        case 0:
+        case 1:
+            DrawFigure(c, INSTRUCTOR, {570, 600}, 440, PoseArmsCrossed(), v == 1 ? EXPR_CONTENT : EXPR_STERN);
+            DrawFigure(c, NERISA, {250, 600}, nh, v == 1 ? PoseHold(ITEM_NONE) : PoseSwordReady(ITEM_SWORD), v == 1 ? EXPR_AMAZED : EXPR_DETERMINED);
+            break;
+        case 2: {
+            Pose n = PoseSwordReady(ITEM_SWORD);
+            n.legs = LEGS_WALK;
+            n.look = -0.8f;
+            DrawFigure(c, NERISA, {400, 610}, nh, n, EXPR_NEUTRAL);
+            break;
+        }
+        case 3: {
+            Pose n = With(PoseIdle(), true);
+            n.lean = -14;
+            n.legs = LEGS_WIDE;
+            n.left.hand = {-0.9f, -4.8f};
+            n.right.hand = {0.7f, -3.6f};
+            n.right.item = ITEM_SWORD;
+            n.right.itemAngle = 120;
+            DrawFigure(c, NERISA, {330, 610}, nh, n, EXPR_SURPRISED);
+            Rng rng(126);
+            for (int i = 0; i < 7; ++i) {
+                V2 p{rng.Uniform(380, 720), rng.Uniform(60, 420)};
+                float s = rng.Uniform(18, 40);
+                c.Fill(Poly({p + V2{-s, -s * 0.6f}, p + V2{s * 0.8f, -s * 0.8f}, p + V2{s, s * 0.5f}, p + V2{-s * 0.6f, s * 0.7f}}),
+                       Linear(p - V2{s, s}, p + V2{s, s}, Hex(0xa8a090), Hex(0x4a4440)));
+            }
+            Dust(c, 127, 14, {560, 560}, 200, 50, Hex(0x9a9088));
+            break;
+        }
+        case 4: {
+            Pose back = PoseIdle();
+            back.back = true;
+            back.right.item = ITEM_SWORD;
+            back.right.itemAngle = 170;
+            DrawFigure(c, NERISA, {400, 600}, 300, back, EXPR_NEUTRAL);
+            break;
+        }
+        case 5:
+        case 6:
+        case 7:
+        case 8:
+        case 9:
+        case 10:
+        case 11: {
+            int mood = v == 5 ? 1 : v == 6 ? 2 : v == 9 ? 2 : v == 10 ? 3 : v == 11 ? 4 : 1;
+            StoneDragon(c, {430, 470}, 170, mood);
+            if (v == 5) DrawFigure(c, NERISA, {200, 610}, nh, PoseSwordReady(ITEM_SWORD), EXPR_SURPRISED);
+            if (v == 6) {
+                Pose shield = PoseIdle();
+                shield.left.hand = {-0.1f, -5.5f};
+                shield.right.hand = {0.1f, -5.4f};
+                shield.legs = LEGS_WIDE;
+                shield.right.item = ITEM_SWORD;
+                shield.right.itemAngle = -80;
+                DrawFigure(c, NERISA, {180, 610}, nh, shield, EXPR_DETERMINED);
+            }
+            if (v == 7 || v == 10) {
+                DrawFigure(c, NERISA, {230, 610}, nh, PoseSwordSwing(ITEM_GLOWSWORD), EXPR_DETERMINED);
+                if (v == 7) SpeedLines(c, {470, 300}, 128, Hex(0xd0f0ff), 200);
+            }
+            if (v == 8) {
+                Pose k = With(PoseIdle(), true);
+                k.legs = LEGS_KNEEL;
+                k.right.item = ITEM_SWORD;
+                k.right.hand = {0.55f, -2.6f};
+                k.right.itemAngle = 180;
+                DrawFigure(c, NERISA, {230, 610}, nh, k, EXPR_TIRED);
+            }
+            if (v == 9) {
+                Pose k = With(PoseIdle(), true);
+                k.legs = LEGS_KNEEL;
+                DrawFigure(c, NERISA, {200, 610}, nh, k, EXPR_SURPRISED);
+                DrawFigure(c, MEG, {100, 620}, 380, PoseCast(), EXPR_DETERMINED);
+            }
+            if (v == 11) {
+                Pose n = PoseIdle();
+                n.right.item = ITEM_SWORD;
+                n.right.itemAngle = 170;
+                DrawFigure(c, NERISA, {220, 610}, nh, n, EXPR_CONTENT);
+            }
+            break;
+        }
+        case 12: {
+            Pose give = PoseIdle();
+            give.left.hand = {-0.95f, -4.1f};
+            give.left.item = ITEM_EMBLEM;
+            DrawFigure(c, INSTRUCTOR, {520, 600}, 440, give, EXPR_SMILE);
+            Pose n = PoseHold(ITEM_NONE);
+            n.blush = true;
+            DrawFigure(c, NERISA, {290, 600}, nh, n, EXPR_SURPRISED);
+            break;
+        }
+        case 13: {
+            Pose n = PoseWave(true);
+            n.right.item = ITEM_EMBLEM;
+            n.right.hand = {0.6f, -6.0f};
+            n.tears = true;
+            DrawFigure(c, INSTRUCTOR, {600, 600}, 430, PoseArmsCrossed(), EXPR_SMILE);
+            DrawFigure(c, NERISA, {330, 600}, nh, n, EXPR_LAUGH);
+            break;
+        }
+        case 14:
+            DrawFigure(c, INSTRUCTOR, {580, 600}, 430, PoseArmsCrossed(), EXPR_CONTENT);
+            DrawFigure(c, MEG, {420, 600}, 370, PoseHold(ITEM_STAFF), EXPR_SMILE);
+            DrawFigure(c, NERISA, {260, 600}, nh, PoseIdle(), EXPR_CONTENT);
+            break;
+    }
+    if (scene[v] == R_HALL) {
+        if (v >= 5 && v <= 9) c.Grade({1.05f, 0.7f, 0.7f, 1}, {0.04f, 0, 0, 0});
+        c.Vignette(0.5f, Hex(0x0a0608));
+    } else if (scene[v] == R_CORRIDOR) {
+        c.Vignette(0.45f, Hex(0x0a0608));
+    } else {
+        GradeFor(c, scene[v] == R_GATE ? DAY : scene[v] == R_OUTSIDE_SUNSET ? SUNSET : NIGHT);
+    }
+    if (v == 1) Sparkles(c, 129, 10, {400, 250}, 150, 8, Hex(0xa0f0ff));
+    if (v == 9) Barrier(c, {160, 610}, 180, 330, Hex(0x90d0ff));
+    if (v == 13) Sparkles(c, 130, 8, {330 + 0.6f * nh / 6.25f, 600 - 6.0f * nh / 6.25f}, 60, 9, Hex(0xfff0a0));
+    return c;
+}
+
+// ---------------------------------------------------------------- CG 10, 11, 12
+Canvas Cg10() {
+    Canvas c(800, 600);
+    SkyGradient(c, SUNSET, 400);
+    Sun(c, {400, 360}, 60, Hex(0xffd080), Hex(0xff9050));
+    Clouds(c, 141, 5, 60, 200, Hex(0xffc8a8), Hex(0xc07080));
+    MountainRange(c, 142, 400, 100, Hex(0x7a5a8a), Hex(0x9a6a8a), 1.0f, false);
+    Hill(c, 470, 24, 1.2f, Hex(0x8a9a58), Hex(0x4a6a3a));
+    GrassTufts(c, 143, 60, 470, 600, Hex(0x6a8a48), 1.3f);
+    Pose n = PoseSwordSwing(ITEM_SWORD);
+    n.right.hand = {0.7f, -4.9f};
+    n.left.hand = {0.5f, -4.8f};
+    n.right.itemAngle = 60;
+    DrawFigure(c, NERISA, {230, 610}, 420, n, EXPR_DETERMINED);
+    Pose i = n;
+    DrawFigure(c, INSTRUCTOR, {570, 610}, 460, i, EXPR_DETERMINED, true);
+    GradeFor(c, SUNSET);
+    Impact(c, {400, 215}, 40, Hex(0xfff0a0));
+    Sparkles(c, 144, 8, {400, 215}, 60, 8, Hex(0xffe0a0));
+    return c;
+}
+
+Canvas Cg11() {
+    Canvas c(800, 600);
+    SkyGradient(c, NIGHT, 420);
+    Stars(c, 151, 360, 420, 1.1f);
+    Moon(c, {120, 90}, 22);
+    // town below with lit windows
+    Rng rng(152);
+    for (int i = 0; i < 16; ++i) {
+        float x = i * 55.0f - 10, h = rng.Uniform(40, 90);
+        c.Fill(Poly({{x, 470}, {x, 470 - h}, {x + 25, 470 - h - 25}, {x + 50, 470 - h}, {x + 50, 470}}), Hex(0x22243e));
+        for (int k = 0; k < 2; ++k) c.Fill(Rect(x + 10 + k * 20, 470 - h * 0.6f, 6, 8), Hex(0xffd070));
+    }
+    // roof in front
+    c.Fill(Poly({{-5, 600}, {-5, 470}, {805, 430}, {805, 600}}), Linear({0, 440}, {0, 600}, Hex(0x6a4a5a), Hex(0x2a1e28)));
+    for (int i = 0; i < 9; ++i) {
+        Path row;
+        row.AddStroke({{-5, 480.0f + i * 16}, {805, 440.0f + i * 16}}, 1.2f);
+        c.Fill(row, Hex(0x1a1018, 0.5f));
+    }
+    Pose sit = PoseIdle();
+    sit.legs = LEGS_SIT;
+    Pose n = sit;
+    n.right.hand = {0.9f, -6.0f};
+    DrawFigure(c, NERISA, {320, 640}, 420, n, EXPR_AMAZED);
+    Pose m = sit;
+    m.left.hand = {-0.15f, -4.4f};
+    m.right.hand = {0.15f, -4.4f};
+    DrawFigure(c, MEG, {480, 640}, 390, m, EXPR_AMAZED);
+    c.Grade({0.55f, 0.6f, 0.85f, 1}, {0, 0.01f, 0.04f, 0});
+    c.Vignette(0.35f, Hex(0x0e1020));
+    for (int i = 0; i < 16; ++i) Glow(c, {i * 55.0f + 15, 440}, 30, Hex(0xffb050), 0.3f);
+    Path shoot;
+    shoot.AddStroke({{520, 50}, {700, 140}}, {0.3f, 2.4f});
+    c.Fill(shoot, Hex(0xffffff, 0.95f), BLEND_ADD);
+    Glow(c, {700, 140}, 30, Hex(0xd0e0ff), 0.9f);
+    return c;
+}
+
+Canvas Cg12(int v) {
+    Canvas c(800, 600);
+    bool moon = v == 5;
+    SkyGradient(c, NIGHT, 400);
+    Stars(c, 161, 200, 300);
+    if (moon) Moon(c, {600, 100}, 30);
+    for (int i = 0; i < 9; ++i) PineTree(c, {i * 100.0f - 20, 430}, 260 + (i % 3) * 40.0f, Hex(0x1a2a2a));
+    c.Fill(Poly({{-5, 600}, {-5, 420}, {805, 430}, {805, 600}}), Linear({0, 420}, {0, 600}, Hex(0x3a3a30), Hex(0x16140e)));
+    Pose sit = PoseIdle();
+    sit.legs = LEGS_SIT;
+    V2 fire{400, 560};
+    switch (v) {
+        case 0:
+        case 1: {
+            Pose i = sit;
+            i.look = -0.7f;
+            DrawFigure(c, INSTRUCTOR, {610, 610}, 420, i, v == 0 ? EXPR_CONTENT : EXPR_NEUTRAL);
+            Pose n = sit;
+            n.look = 0.7f;
+            n.right.item = ITEM_CUP;
+            n.right.hand = {0.15f, -4.0f};
+            DrawFigure(c, NERISA, {190, 610}, 390, n, v == 0 ? EXPR_SMILE : EXPR_NEUTRAL);
+            break;
+        }
+        case 2: {
+            Pose i = PoseIdle();
+            i.left.hand = {-1.0f, -4.3f};
+            i.left.item = ITEM_SWORD;
+            i.left.itemAngle = -95;
+            DrawFigure(c, INSTRUCTOR, {560, 600}, 450, i, EXPR_SMILE);
+            Pose n = PoseHold(ITEM_NONE);
+            DrawFigure(c, NERISA, {250, 600}, 400, n, EXPR_AMAZED);
+            fire = {110, 570};
+            break;
+        }
+        case 3: {
+            Pose i = PoseIdle();
+            i.left.hand = {-1.6f, -5.5f};
+            DrawFigure(c, INSTRUCTOR, {470, 600}, 450, i, EXPR_CONTENT);
+            Pose n = With(sit, false, false, true);
+            DrawFigure(c, NERISA, {290, 610}, 390, n, EXPR_SAD);
+            fire = {680, 570};
+            break;
+        }
+        case 4: {
+            Pose i = sit;
+            i.look = -0.8f;
+            DrawFigure(c, INSTRUCTOR, {600, 610}, 420, i, EXPR_NEUTRAL);
+            Pose n = PoseIdle();
+            n.left.hand = {-0.3f, -3.9f};
+            n.right.hand = {0.3f, -3.9f};
+            n.left.item = ITEM_CUP;
+            n.right.item = ITEM_CUP;
+            DrawFigure(c, NERISA, {230, 600}, 400, n, EXPR_SMILE);
+            break;
+        }
+        case 5: {
+            DrawFigure(c, INSTRUCTOR, {560, 600}, 450, PoseSwordReady(ITEM_SWORD), EXPR_STERN, true);
+            DrawFigure(c, NERISA, {250, 600}, 400, PoseSwordReady(ITEM_SWORD), EXPR_DETERMINED);
+            fire = {400, 620};
+            break;
+        }
+    }
+    if (moon) {
+        c.Grade({0.55f, 0.62f, 0.9f, 1}, {0, 0.01f, 0.05f, 0});
+        LightShafts(c, {600, 100}, 0.2f, 4, Hex(0xb0c8ff), 162);
+    } else {
+        c.Grade({0.62f, 0.52f, 0.55f, 1}, {0.02f, 0.0f, 0.02f, 0});
+    }
+    c.Vignette(0.45f, Hex(0x080610));
+    if (fire.y < 600) Campfire(c, fire, 36);
+    if (v == 1) Sparkles(c, 163, 10, {400, 300}, 120, 4, Hex(0xffb060));
+    if (v == 2) Glow(c, {560 - 1.0f * 450 / 6.25f, 600 - 4.3f * 450 / 6.25f}, 120, Hex(0xc8e8ff), 0.5f);
+    return c;
+}
+
+}  // namespace
+
+int CgVariantCount(int cg) { return cg >= 1 && cg <= 12 ? VARIANT_COUNTS[cg] : 0; }
+int CgThumbVariant(int cg) { return (cg == 5 || cg == 6 || cg == 7 || cg == 9) ? 1 : 0; }
+int CgPreviewVariant(int cg) {
+    static const int PREVIEW[13] = {0, 0, 0, 1, 1, 5, 2, 14, 1, 5, 0, 0, 1};
+    return cg >= 1 && cg <= 12 ? PREVIEW[cg] : 0;
+}
+
+Canvas RenderCg(int cg, int v) {
+    switch (cg) {
+        case 1: return Cg1(v);
+        case 3: return Cg3(v);
+        case 4: return Cg4(v);
+        case 5: return Cg5(v);
+        case 6: return Cg6(v);
+        case 7: return Cg7(v);
+        case 8: return Cg8(v);
+        case 9: return Cg9(v);
+        case 10: return Cg10();
+        case 11: return Cg11();
+        case 12: return Cg12(v);
+        default: return Canvas(800, 600);
+    }
+}

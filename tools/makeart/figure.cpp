@@ -1,0 +1,786 @@
+#include "figure.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const RGBA SKIN = Hex(0xf8dcc8), SKIN_SHADE = Hex(0xe9b49c), BLUSH = Hex(0xf07f86);
+const RGBA WHITE = Hex(0xffffff), INK = Hex(0x2a2238);
+
+struct Look {
+    RGBA hair, hairShade, hairLight, eye, eyeDark;
+    RGBA top, topShade, bottom, bottomShade, trim, legs, boots;
+    float shoulder, headScale, armLen, eyeH;
+};
+
+Look LookOf(CharId who) {
+    switch (who) {
+        case MEG:
+            return {Hex(0xedc56d), Hex(0xc48d3e), Hex(0xfff0b8), Hex(0x8a5cc4), Hex(0x3c2466),
+                    Hex(0xe07a86), Hex(0xb14f68), Hex(0x6b3f6e), Hex(0x46264f), Hex(0xf1c760),
+                    Hex(0x5a3e52), Hex(0x7a4a34), 0.47f, 1.0f, 1.0f, 1.0f};
+        case INSTRUCTOR:
+            return {Hex(0x2d2a38), Hex(0x17151f), Hex(0x5a5670), Hex(0x5b6f86), Hex(0x1f2a38),
+                    Hex(0x2f3a68), Hex(0x1d2446), Hex(0x30303c), Hex(0x1d1d26), Hex(0xe3ad4a),
+                    Hex(0x34323e), Hex(0x1f1a1c), 0.6f, 0.9f, 1.08f, 0.72f};
+        default:
+            return {Hex(0xa8503a), Hex(0x732f25), Hex(0xe38a5c), Hex(0x2e9c92), Hex(0x12484a),
+                    Hex(0x2f8f8a), Hex(0x1d5f61), Hex(0x2f3a68), Hex(0x1f274a), Hex(0xe8b04a),
+                    Hex(0x3b3552), Hex(0x7b4a2e), 0.47f, 1.0f, 1.0f, 1.0f};
+    }
+}
+
+struct Fig {
+    Canvas& c;
+    V2 feet;
+    float U;
+    float lean;
+    bool mirror;
+    float bodyDrop = 0;  // sitting and kneeling lower the body
+    float line;          // outline radius in pixels
+
+    V2 P(V2 u) const {
+        V2 v{mirror ? -u.x : u.x, u.y};
+        return feet + Rotate(v * U, lean);
+    }
+    V2 B(float x, float y) const { return P({x, y + bodyDrop}); }  // a point of the body
+    Path Poly(const std::vector<V2>& pts, bool body = true) const {
+        std::vector<V2> s;
+        for (V2 p : pts) s.push_back(body ? B(p.x, p.y) : P(p));
+        Path path;
+        path.AddPolygon(s);
+        return path;
+    }
+    // Closed smooth outline through the points (Catmull-Rom).
+    Path Smooth(const std::vector<V2>& pts, bool body = true) const {
+        std::vector<V2> out;
+        size_t n = pts.size();
+        for (size_t i = 0; i < n; ++i) {
+            V2 p0 = pts[(i + n - 1) % n], p1 = pts[i], p2 = pts[(i + 1) % n], p3 = pts[(i + 2) % n];
+            for (int k = 0; k < 8; ++k) {
+                float t = k / 8.0f, t2 = t * t, t3 = t2 * t;
+                V2 q = (p1 * 2.0f + (p2 - p0) * t + (p0 * 2.0f - p1 * 5.0f + p2 * 4.0f - p3) * t2 +
+                        (p1 * 3.0f - p0 - p2 * 3.0f + p3) * t3) *
+                       0.5f;
+                out.push_back(q);
+            }
+        }
+        return Poly(out, body);
+    }
+    Path Ell(V2 centre, float rx, float ry, bool body = true) const {
+        Path p;
+        p.AddEllipse(body ? B(centre.x, centre.y) : P(centre), rx * U, ry * U, lean);
+        return p;
+    }
+    Path Stroke(const std::vector<V2>& pts, const std::vector<float>& radii, bool body = true) const {
+        std::vector<V2> s;
+        std::vector<float> r;
+        for (size_t i = 0; i < pts.size(); ++i) {
+            s.push_back(body ? B(pts[i].x, pts[i].y) : P(pts[i]));
+            r.push_back(radii[i] * U);
+        }
+        Path p;
+        p.AddStroke(s, r);
+        return p;
+    }
+    Paint Grad(RGBA light, RGBA dark, V2 a, V2 b) const { return Linear(B(a.x, a.y), B(b.x, b.y), light, dark); }
+    void Part(const Path& path, const Paint& paint, RGBA outline) const {
+        Path o;
+        o.AddOutlineOf(path, line);
+        c.Fill(o, outline);
+        c.Fill(path, paint);
+    }
+    void Part(const Path& path, RGBA colour, RGBA outline) const { Part(path, Solid(colour), outline); }
+};
+
+// Elbow position for a two-bone arm reaching from shoulder s to hand h (units), bending outwards.
+V2 Elbow(V2 s, V2 h, float a, float b, float side) {
+    V2 d = h - s;
+    float dist = std::min(Length(d), a + b - 0.001f);
+    dist = std::max(dist, std::fabs(a - b) + 0.001f);
+    float cosA = (a * a + dist * dist - b * b) / (2 * a * dist);
+    float ang = std::acos(std::max(-1.0f, std::min(1.0f, cosA)));
+    V2 dir = Normalized(d);
+    // bend so the elbow points away from the body and downwards
+    V2 e1 = s + Rotate(dir, ang) * a, e2 = s + Rotate(dir, -ang) * a;
+    float score1 = e1.x * side + e1.y * 0.3f, score2 = e2.x * side + e2.y * 0.3f;
+    return score1 > score2 ? e1 : e2;
+}
+
+void DrawItem(const Fig& f, Item item, V2 hand, float angleDeg) {
+    if (item == ITEM_NONE) return;
+    float a = angleDeg * PI / 180.0f * (f.mirror ? -1.0f : 1.0f);
+    V2 h = f.P(hand);
+    V2 dir = Rotate({0, -1}, a + f.lean);
+    V2 nrm{-dir.y, dir.x};
+    float U = f.U;
+    auto at = [&](float along, float across) { return h + dir * (along * U) + nrm * (across * U); };
+    auto quad = [&](float a0, float a1, float w0, float w1) {
+        Path p;
+        p.AddPolygon({at(a0, -w0), at(a1, -w1), at(a1, w1), at(a0, w0)});
+        return p;
+    };
+    RGBA dark = INK;
+    switch (item) {
+        case ITEM_WOODSWORD: {
+            f.Part(quad(-0.35f, 0.02f, 0.05f, 0.05f), Hex(0x6b4a2e), dark);
+            f.Part(quad(0.02f, 0.1f, 0.18f, 0.18f), Hex(0x8a6238), dark);
+            Path blade = quad(0.1f, 1.75f, 0.075f, 0.06f);
+            blade.AddCircle(at(1.75f, 0), 0.06f * U);
+            f.Part(blade, Linear(at(0, -0.08f), at(0, 0.08f), Hex(0xe3c08a), Hex(0xb68a55)), Shade(Hex(0x6b4a2e), 0.8f));
+            break;
+        }
+        case ITEM_SWORD:
+        case ITEM_GLOWSWORD: {
+            if (item == ITEM_GLOWSWORD) {
+                Path glow;
+                glow.AddStroke({at(0.2f, 0), at(2.2f, 0)}, 0.45f * U);
+                f.c.Fill(glow, Linear(at(0.2f, 0), at(2.4f, 0), Hex(0x9fe8ff, 0.55f), Hex(0xffffff, 0.2f)), BLEND_ADD);
+            }
+            f.Part(quad(-0.32f, 0.02f, 0.05f, 0.05f), Hex(0x4a2f25), dark);
+            f.Part(quad(0.02f, 0.1f, 0.25f, 0.25f), Linear(at(0, -0.25f), at(0, 0.25f), Hex(0xf6d27a), Hex(0xb4822e)), dark);
+            Path blade;
+            blade.AddPolygon({at(0.1f, -0.075f), at(1.95f, -0.065f), at(2.2f, 0), at(1.95f, 0.065f), at(0.1f, 0.075f)});
+            RGBA edge = item == ITEM_GLOWSWORD ? Hex(0xe9fbff) : Hex(0xf1f4fa);
+            f.Part(blade, Linear(at(0, -0.08f), at(0, 0.08f), edge, Hex(0x8d97ad)), Hex(0x3b4054));
+            Path fuller = quad(0.2f, 1.7f, 0.012f, 0.012f);
+            f.c.Fill(fuller, Hex(0x6c7489, 0.7f));
+            if (item == ITEM_GLOWSWORD) {
+                Path core = quad(0.15f, 2.1f, 0.04f, 0.02f);
+                f.c.Fill(core, Hex(0xc8f6ff, 0.9f), BLEND_ADD);
+            }
+            break;
+        }
+        case ITEM_STAFF: {
+            f.Part(quad(-1.7f, 1.75f, 0.05f, 0.055f), Linear(at(0, -0.06f), at(0, 0.06f), Hex(0xa77a4c), Hex(0x6a4526)), dark);
+            Path claw;
+            claw.AddStroke({at(1.7f, -0.05f), at(1.95f, -0.17f), at(2.12f, -0.08f)}, 0.03f * U);
+            claw.AddStroke({at(1.7f, 0.05f), at(1.95f, 0.17f), at(2.12f, 0.08f)}, 0.03f * U);
+            f.Part(claw, Hex(0x8a6238), dark);
+            Path orbGlow;
+            orbGlow.AddCircle(at(2.0f, 0), 0.45f * U);
+            f.c.Fill(orbGlow, Radial(at(2.0f, 0), 0.45f * U, Hex(0xffb0d8, 0.5f), Hex(0xff80c0, 0.0f)), BLEND_ADD);
+            Path orb;
+            orb.AddCircle(at(2.0f, 0), 0.13f * U);
+            f.Part(orb, Radial(at(2.05f, -0.04f), 0.16f * U, Hex(0xffe8f6), Hex(0xd2508e)), Hex(0x6b2a4e));
+            break;
+        }
+        case ITEM_LANTERN: {
+            Path handle;
+            handle.AddStroke({h + V2{-0.08f * U, 0}, h + V2{0, -0.1f * U}, h + V2{0.08f * U, 0}}, 0.02f * U);
+            f.c.Fill(handle, INK);
+            V2 body = h + V2{0, 0.32f * U};
+            Path glow;
+            glow.AddCircle(body, 1.6f * U);
+            f.c.Fill(glow, AddStop(Radial(body, 1.6f * U, Hex(0xffd27a, 0.55f), Hex(0xffa040, 0.0f)), 0.3f, Hex(0xffc060, 0.25f)), BLEND_ADD);
+            Path frame;
+            frame.AddRoundRect(body.x - 0.14f * U, body.y - 0.22f * U, 0.28f * U, 0.42f * U, 0.05f * U);
+            f.Part(frame, Hex(0x5c4630), dark);
+            Path window;
+            window.AddRoundRect(body.x - 0.1f * U, body.y - 0.16f * U, 0.2f * U, 0.3f * U, 0.03f * U);
+            f.c.Fill(window, Radial(body, 0.2f * U, Hex(0xfff6c8), Hex(0xffa83a)));
+            break;
+        }
+        case ITEM_BOOK: {
+            Path book;
+            V2 b = h + V2{0, 0.05f * U};
+            book.AddPolygon({b + V2{-0.42f * U, -0.18f * U}, b + V2{0, -0.12f * U}, b + V2{0.42f * U, -0.18f * U},
+                             b + V2{0.42f * U, 0.28f * U}, b + V2{0, 0.34f * U}, b + V2{-0.42f * U, 0.28f * U}});
+            f.Part(book, Linear(b, b + V2{0, 0.3f * U}, Hex(0xfaf2dc), Hex(0xd9c9a6)), Hex(0x6b4a2e));
+            Path spine;
+            spine.AddCapsule(b + V2{0, -0.12f * U}, b + V2{0, 0.34f * U}, 0.012f * U);
+            f.c.Fill(spine, Hex(0x8a6a4a));
+            for (int i = 0; i < 4; ++i) {
+                Path ln;
+                float y = -0.04f + i * 0.08f;
+                ln.AddCapsule(b + V2{-0.34f * U, y * U}, b + V2{-0.07f * U, (y + 0.02f) * U}, 0.01f * U);
+                ln.AddCapsule(b + V2{0.07f * U, (y + 0.02f) * U}, b + V2{0.34f * U, y * U}, 0.01f * U);
+                f.c.Fill(ln, Hex(0x9a8a7a, 0.7f));
+            }
+            break;
+        }
+        case ITEM_CUP: {
+            Path cup;
+            cup.AddRoundRect(h.x - 0.1f * U, h.y - 0.18f * U, 0.2f * U, 0.22f * U, 0.04f * U);
+            f.Part(cup, Linear(h, h + V2{0.1f * U, 0}, Hex(0xf0e2c8), Hex(0xc0a882)), Hex(0x6b4a2e));
+            Path steam;
+            steam.AddStroke({h + V2{0, -0.25f * U}, h + V2{0.05f * U, -0.38f * U}, h + V2{-0.03f * U, -0.5f * U}}, 0.02f * U);
+            f.c.Fill(steam, Hex(0xffffff, 0.35f));
+            break;
+        }
+        case ITEM_MAP: {
+            Path map;
+            V2 b = h + V2{0.1f * U, -0.05f * U};
+            map.AddPolygon({b + V2{-0.35f * U, -0.3f * U}, b + V2{0.35f * U, -0.25f * U}, b + V2{0.33f * U, 0.22f * U},
+                            b + V2{-0.36f * U, 0.18f * U}});
+            f.Part(map, Hex(0xf3e2b8), Hex(0x7b5a36));
+            Path route;
+            route.AddStroke({b + V2{-0.25f * U, 0.1f * U}, b + V2{-0.05f * U, -0.05f * U}, b + V2{0.12f * U, 0.05f * U},
+                             b + V2{0.22f * U, -0.15f * U}},
+                            0.015f * U);
+            f.c.Fill(route, Hex(0xc0504a));
+            break;
+        }
+        case ITEM_SWEET: {
+            Path cone;
+            cone.AddPolygon({h + V2{-0.12f * U, -0.1f * U}, h + V2{0.12f * U, -0.1f * U}, h + V2{0, 0.25f * U}});
+            f.Part(cone, Hex(0xd9a05a), Hex(0x7b4a2e));
+            Path cream;
+            cream.AddCircle(h + V2{0, -0.17f * U}, 0.13f * U);
+            cream.AddCircle(h + V2{0.05f * U, -0.27f * U}, 0.08f * U);
+            f.Part(cream, Hex(0xfff4f0), Hex(0xc08080));
+            Path berry;
+            berry.AddCircle(h + V2{0.04f * U, -0.33f * U}, 0.045f * U);
+            f.c.Fill(berry, Hex(0xe0404a));
+            break;
+        }
+        case ITEM_EMBLEM:
+        case ITEM_CHARM: {
+            float r = (item == ITEM_EMBLEM ? 0.2f : 0.1f) * U;
+            V2 e = h + V2{0, -r * 0.8f};
+            if (item == ITEM_EMBLEM) {
+                Path glow;
+                glow.AddCircle(e, r * 6);
+                f.c.Fill(glow, Radial(e, r * 6, Hex(0xfff0b0, 0.7f), Hex(0xffd060, 0.0f)), BLEND_ADD);
+            }
+            Path disc;
+            disc.AddCircle(e, r);
+            f.Part(disc, Radial(e - V2{r * 0.3f, r * 0.3f}, r * 1.3f, Hex(0xfff3b8), Hex(0xc88a2a)), Hex(0x6b4a1e));
+            Path gem;
+            gem.AddPolygon({e + V2{0, -r * 0.55f}, e + V2{r * 0.45f, 0}, e + V2{0, r * 0.55f}, e + V2{-r * 0.45f, 0}});
+            f.c.Fill(gem, item == ITEM_EMBLEM ? Hex(0x3fb8c8) : Hex(0xe05a7a));
+            break;
+        }
+        case ITEM_BASKET: {
+            V2 b = h + V2{0, 0.25f * U};
+            Path handle;
+            handle.AddStroke({b + V2{-0.28f * U, 0}, b + V2{0, -0.35f * U}, b + V2{0.28f * U, 0}}, 0.03f * U);
+            f.c.Fill(handle, Hex(0x8a5a2e));
+            Path basket;
+            basket.AddPolygon({b + V2{-0.34f * U, -0.02f * U}, b + V2{0.34f * U, -0.02f * U}, b + V2{0.27f * U, 0.3f * U},
+                               b + V2{-0.27f * U, 0.3f * U}});
+            f.Part(basket, Linear(b, b + V2{0, 0.3f * U}, Hex(0xd9a560), Hex(0x9a6a34)), Hex(0x5a3a1e));
+            Path cloth;
+            cloth.AddEllipse(b + V2{0, -0.03f * U}, 0.3f * U, 0.06f * U);
+            f.c.Fill(cloth, Hex(0xe06070));
+            break;
+        }
+        case ITEM_OAR: {
+            f.Part(quad(-1.0f, 1.3f, 0.035f, 0.035f), Hex(0x9a6a3a), dark);
+            Path blade;
+            blade.AddEllipse(at(1.55f, 0), 0.1f * U, 0.32f * U, a + f.lean);
+            f.Part(blade, Hex(0xb07a44), dark);
+            break;
+        }
+        case ITEM_FLASK: {
+            Path flask;
+            flask.AddRoundRect(h.x - 0.09f * U, h.y - 0.3f * U, 0.18f * U, 0.34f * U, 0.07f * U);
+            f.Part(flask, Linear(h, h + V2{0.1f * U, 0}, Hex(0x8fb8d0), Hex(0x4f7890)), Hex(0x2a3a4a));
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+Pose PoseIdle() { return Pose(); }
+Pose PoseWave(bool rightHand) {
+    Pose p;
+    Arm& a = rightHand ? p.right : p.left;
+    a.hand = {rightHand ? 0.85f : -0.85f, -5.55f};
+    return p;
+}
+Pose PoseCheer() {
+    Pose p;
+    p.left.hand = {-0.7f, -5.95f};
+    p.right.hand = {0.7f, -5.95f};
+    return p;
+}
+Pose PoseSwordReady(Item sword) {
+    Pose p;
+    p.legs = LEGS_WIDE;
+    p.left.hand = {-0.02f, -3.65f};
+    p.right.hand = {0.14f, -3.6f};
+    p.right.item = sword;
+    p.right.itemAngle = 28;
+    return p;
+}
+Pose PoseSwordSwing(Item sword) {
+    Pose p;
+    p.legs = LEGS_WIDE;
+    p.left.hand = {0.5f, -4.35f};
+    p.right.hand = {0.75f, -4.45f};
+    p.right.item = sword;
+    p.right.itemAngle = 75;
+    p.lean = 4;
+    return p;
+}
+Pose PoseSwordRaised(Item sword) {
+    Pose p;
+    p.left.hand = {-0.58f, -3.05f};
+    p.right.hand = {0.55f, -6.1f};
+    p.right.item = sword;
+    p.right.itemAngle = 8;
+    return p;
+}
+Pose PoseArmsCrossed() {
+    Pose p;
+    p.left.hand = {0.3f, -3.95f};
+    p.right.hand = {-0.3f, -4.05f};
+    p.crossed = true;
+    return p;
+}
+Pose PoseCast(Item staff) {
+    Pose p;
+    p.legs = LEGS_WIDE;
+    p.left.hand = {-0.72f, -5.0f};
+    p.right.hand = {0.6f, -3.55f};
+    p.right.item = staff;
+    p.right.itemAngle = 12;
+    return p;
+}
+Pose PoseHold(Item item) {
+    Pose p;
+    p.left.hand = {-0.14f, -3.85f};
+    p.right.hand = {0.14f, -3.85f};
+    p.right.item = item;
+    return p;
+}
+
+void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& pose, Expr expr, bool mirror) {
+    Look L = LookOf(who);
+    Fig f{canvas, feet, height / 6.25f, pose.lean * PI / 180.0f, mirror, 0.0f, 1.0f};
+    f.line = std::max(0.45f, f.U * 0.024f);
+    if (pose.legs == LEGS_SIT) f.bodyDrop = 1.45f;
+    if (pose.legs == LEGS_SIT_FLOOR) f.bodyDrop = 2.3f;
+    if (pose.legs == LEGS_KNEEL) f.bodyDrop = 1.05f;
+    const float drop = f.bodyDrop;
+    const bool male = who == INSTRUCTOR;
+    const float sh = L.shoulder;
+    const float hs = L.headScale;
+    const V2 headC{0, -5.42f + (1 - hs) * 0.5f};
+    auto H = [&](float x, float y) { return V2{headC.x + x * hs, headC.y + y * hs}; };  // head-local to body units
+    const RGBA skinLine = Shade(SKIN_SHADE, 0.55f);
+    const RGBA hairLine = Shade(L.hairShade, 0.6f);
+
+    // ---- behind the body: long hair, cape, cloak back
+    if (who == NERISA) {
+        // ponytail, swinging out to the right of her back
+        f.Part(f.Stroke({H(0.28f, -0.42f), H(0.62f, -0.1f), H(0.72f, 0.55f), H(0.62f, 1.35f), H(0.42f, 2.0f)},
+                        {0.16f, 0.2f, 0.18f, 0.12f, 0.03f}),
+               f.Grad(L.hairLight, L.hairShade, H(0.3f, -0.4f), H(0.6f, 1.8f)), hairLine);
+    }
+    if (who == MEG) {
+        f.Part(f.Smooth({H(-0.6f, -0.1f), H(-0.62f, 0.45f), H(-0.4f, 0.62f), H(0.4f, 0.62f), H(0.62f, 0.45f), H(0.6f, -0.1f),
+                         H(0, -0.6f)}),
+               L.hairShade, hairLine);
+    }
+    if (male) {
+        f.Part(f.Poly({{-sh - 0.02f, -4.5f}, {sh + 0.02f, -4.5f}, {sh + 0.32f, -1.1f}, {0.2f, -1.0f}, {-0.2f, -1.05f},
+                       {-sh - 0.32f, -1.15f}}),
+               f.Grad(Hex(0x8e3442), Hex(0x4e1822), {0, -4.5f}, {0, -1.1f}), Hex(0x2a0c12));
+    }
+    if (pose.cloak) {
+        f.Part(f.Poly({{-sh - 0.05f, -4.55f}, {sh + 0.05f, -4.55f}, {sh + 0.45f, -2.2f}, {-sh - 0.45f, -2.2f}}),
+               f.Grad(Hex(0x5d6b4a), Hex(0x34402c), {0, -4.5f}, {0, -2.2f}), Hex(0x1e2618));
+    }
+
+    // ---- legs
+    auto leg = [&](float side, V2 hip, V2 knee, V2 ankle, bool foreshortenedFoot) {
+        RGBA legCol = L.legs;
+        f.Part(f.Stroke({hip, knee, ankle}, {0.17f, 0.12f, 0.085f}, false),
+               f.Grad(Shade(legCol, 1.15f), Shade(legCol, 0.8f), hip, ankle), Shade(legCol, 0.5f));
+        // boot: from a bit below the knee down to the foot
+        V2 top = Lerp(knee, ankle, male ? 0.15f : 0.3f);
+        V2 foot = ankle + V2{0.05f * side, 0.12f};
+        Path boot = f.Stroke({top, ankle}, {0.11f, 0.1f}, false);
+        if (foreshortenedFoot)
+            boot.Append(f.Ell(foot + V2{0, -0.02f}, 0.13f, 0.1f, false));
+        else
+            boot.Append(f.Ell(foot, 0.16f, 0.1f, false));
+        f.Part(boot, f.Grad(Shade(L.boots, 1.25f), Shade(L.boots, 0.75f), top, foot), Shade(L.boots, 0.5f));
+        Path cuff = f.Stroke({Lerp(top, ankle, 0.0f), Lerp(top, ankle, 0.06f)}, {0.12f, 0.12f}, false);
+        f.c.Fill(cuff, Shade(L.boots, 0.6f));
+    };
+    const float hipY = -3.05f + drop;
+    switch (pose.legs) {
+        case LEGS_WIDE:
+            leg(-1, {-0.2f, hipY}, {-0.42f, -1.62f}, {-0.6f, -0.22f}, false);
+            leg(1, {0.2f, hipY}, {0.42f, -1.62f}, {0.6f, -0.22f}, false);
+            break;
+        case LEGS_WALK:
+            leg(-1, {-0.18f, hipY}, {-0.22f, -1.62f}, {-0.22f, -0.22f}, false);
+            leg(1, {0.18f, hipY}, {0.3f, -1.75f}, {0.26f, -0.45f}, true);
+            break;
+        case LEGS_SIT:
+            leg(-1, {-0.2f, hipY}, {-0.3f, -1.35f}, {-0.32f, -0.18f}, true);
+            leg(1, {0.2f, hipY}, {0.3f, -1.35f}, {0.32f, -0.18f}, true);
+            break;
+        case LEGS_SIT_FLOOR:
+            leg(-1, {-0.2f, hipY}, {-0.62f, -0.95f}, {-0.9f, -0.15f}, true);
+            leg(1, {0.2f, hipY}, {0.62f, -0.95f}, {0.9f, -0.15f}, true);
+            break;
+        case LEGS_KNEEL:
+            leg(-1, {-0.2f, hipY}, {-0.3f, -0.22f}, {-0.28f, -0.05f}, true);
+            leg(1, {0.2f, hipY}, {0.42f, -1.3f}, {0.45f, -0.2f}, true);
+            break;
+        default:
+            leg(-1, {-0.17f, hipY}, {-0.2f, -1.62f}, {-0.21f, -0.22f}, false);
+            leg(1, {0.17f, hipY}, {0.2f, -1.62f}, {0.21f, -0.22f}, false);
+            break;
+    }
+
+    // ---- body
+    const float w = male ? 1.18f : 1.0f;  // breadth of the chest
+    std::vector<V2> torso = {{-0.13f * w, -4.66f}, {-sh + 0.06f, -4.6f}, {-sh - 0.03f, -4.42f}, {-0.4f * w, -4.05f},
+                             {-0.3f * w, -3.62f}, {-0.41f * w, -3.2f}, {-0.4f * w, -3.0f},  {0.4f * w, -3.0f},
+                             {0.41f * w, -3.2f},  {0.3f * w, -3.62f}, {0.4f * w, -4.05f},  {sh + 0.03f, -4.42f},
+                             {sh - 0.06f, -4.6f}, {0.13f * w, -4.66f}};
+    // neck first, the collar covers its base
+    f.Part(f.Poly({{-0.11f, -5.05f}, {0.11f, -5.05f}, {0.13f, -4.55f}, {-0.13f, -4.55f}}),
+           f.Grad(SKIN_SHADE, SKIN, {0, -4.95f}, {0, -4.7f}), skinLine);
+
+    if (who == NERISA) {
+        // skirt
+        f.Part(f.Poly({{-0.32f, -3.62f}, {0.32f, -3.62f}, {0.64f, -2.55f}, {0.32f, -2.5f}, {0, -2.55f}, {-0.32f, -2.5f},
+                       {-0.64f, -2.55f}}),
+               f.Grad(Shade(L.bottom, 1.25f), L.bottomShade, {-0.3f, -3.6f}, {0.5f, -2.6f}), Shade(L.bottom, 0.45f));
+        for (float x : {-0.32f, 0.0f, 0.32f}) {
+            Path pleat = f.Stroke({{x * 0.45f, -3.45f}, {x, -2.58f}}, {0.012f, 0.012f});
+            f.c.Fill(pleat, WithAlpha(Shade(L.bottom, 0.55f), 0.7f));
+        }
+        // blouse, then the teal vest with a V neck
+        f.Part(f.Smooth(torso), f.Grad(Hex(0xfbf3e4), Hex(0xd9ccb4), {-0.3f, -4.6f}, {0.4f, -3.2f}), Hex(0x8a7a62));
+        for (float s : {-1.0f, 1.0f}) {
+            std::vector<V2> vest = {{0.04f * s, -3.95f}, {0.17f * s, -4.6f}, {(sh - 0.08f) * s, -4.55f}, {(sh - 0.02f) * s, -4.38f},
+                                    {0.38f * s, -4.05f}, {0.3f * s, -3.62f}, {0.41f * s, -3.2f},  {0.4f * s, -3.02f},
+                                    {0.02f * s, -3.02f}};
+            f.Part(f.Poly(vest), f.Grad(Shade(L.top, 1.2f), L.topShade, {0.1f * s, -4.6f}, {0.4f * s, -3.1f}), Shade(L.top, 0.45f));
+            Path trim = f.Stroke({{0.05f * s, -3.95f}, {0.17f * s, -4.58f}}, {0.022f, 0.022f});
+            f.c.Fill(trim, L.trim);
+        }
+        // belt
+        f.Part(f.Poly({{-0.31f, -3.68f}, {0.31f, -3.68f}, {0.33f, -3.54f}, {-0.33f, -3.54f}}), Hex(0x6b4226), Hex(0x3a2214));
+        f.Part(f.Poly({{-0.06f, -3.7f}, {0.06f, -3.7f}, {0.06f, -3.52f}, {-0.06f, -3.52f}}), L.trim, Hex(0x6b4a1e));
+        // collar
+        f.c.Fill(f.Poly({{-0.13f, -4.66f}, {0, -4.45f}, {0.13f, -4.66f}, {0.05f, -4.62f}, {0, -4.55f}, {-0.05f, -4.62f}}),
+                 Hex(0xfffaf0));
+    } else if (who == MEG) {
+        // long skirt with a gold hem
+        f.Part(f.Poly({{-0.3f, -3.62f}, {0.3f, -3.62f}, {0.62f, -0.75f}, {0.75f, -0.38f}, {0.3f, -0.32f}, {0, -0.36f},
+                       {-0.3f, -0.32f}, {-0.75f, -0.38f}, {-0.62f, -0.75f}}),
+               f.Grad(Shade(L.bottom, 1.3f), L.bottomShade, {-0.4f, -3.5f}, {0.6f, -0.4f}), Shade(L.bottom, 0.45f));
+        Path hem = f.Stroke({{-0.74f, -0.45f}, {-0.3f, -0.4f}, {0, -0.44f}, {0.3f, -0.4f}, {0.74f, -0.45f}},
+                            {0.03f, 0.03f, 0.03f, 0.03f, 0.03f});
+        f.c.Fill(hem, L.trim);
+        f.Part(f.Smooth(torso), f.Grad(Shade(L.top, 1.15f), L.topShade, {-0.3f, -4.6f}, {0.4f, -3.2f}), Shade(L.top, 0.45f));
+        // white sailor collar and a ribbon tie
+        f.Part(f.Poly({{-0.36f, -4.6f}, {0.36f, -4.6f}, {0.22f, -4.3f}, {0, -4.12f}, {-0.22f, -4.3f}}), Hex(0xfbf6ee), Hex(0x9a8a7a));
+        f.Part(f.Poly({{0, -4.2f}, {-0.12f, -4.3f}, {-0.12f, -4.08f}}), Hex(0xd83a4a), Hex(0x6b1a24));
+        f.Part(f.Poly({{0, -4.2f}, {0.12f, -4.3f}, {0.12f, -4.08f}}), Hex(0xd83a4a), Hex(0x6b1a24));
+        f.Part(f.Poly({{-0.31f, -3.7f}, {0.31f, -3.7f}, {0.32f, -3.56f}, {-0.32f, -3.56f}}), L.trim, Hex(0x8a6a2a));
+    } else {
+        // long coat over dark trousers
+        f.Part(f.Poly({{-0.44f, -3.6f}, {0.44f, -3.6f}, {0.62f, -1.35f}, {0.1f, -1.3f}, {0.0f, -2.6f}, {-0.1f, -1.3f},
+                       {-0.62f, -1.35f}}),
+               f.Grad(Shade(L.top, 1.2f), L.topShade, {-0.4f, -3.5f}, {0.6f, -1.4f}), Shade(L.top, 0.45f));
+        Path hemTrim = f.Stroke({{-0.62f, -1.37f}, {-0.1f, -1.32f}}, {0.025f, 0.025f});
+        hemTrim.Append(f.Stroke({{0.1f, -1.32f}, {0.62f, -1.37f}}, {0.025f, 0.025f}));
+        f.c.Fill(hemTrim, L.trim);
+        f.Part(f.Smooth(torso), f.Grad(Shade(L.top, 1.2f), L.topShade, {-0.4f, -4.6f}, {0.5f, -3.1f}), Shade(L.top, 0.45f));
+        Path placket = f.Stroke({{0, -4.5f}, {0, -3.0f}}, {0.025f, 0.025f});
+        f.c.Fill(placket, L.trim);
+        for (int i = 0; i < 4; ++i) f.c.Fill(f.Ell({0.08f, -4.35f + i * 0.3f}, 0.035f, 0.035f), L.trim);
+        // high collar and shoulder boards
+        f.Part(f.Poly({{-0.2f, -4.82f}, {0.2f, -4.82f}, {0.24f, -4.55f}, {0, -4.45f}, {-0.24f, -4.55f}}), Shade(L.top, 0.9f),
+               Shade(L.top, 0.4f));
+        for (float s : {-1.0f, 1.0f})
+            f.Part(f.Poly({{(sh - 0.28f) * s, -4.66f}, {(sh + 0.06f) * s, -4.6f}, {(sh + 0.08f) * s, -4.43f},
+                           {(sh - 0.26f) * s, -4.5f}}),
+                   L.trim, Hex(0x6b4a1e));
+        f.Part(f.Poly({{-0.4f, -3.7f}, {0.4f, -3.7f}, {0.42f, -3.52f}, {-0.42f, -3.52f}}), Hex(0x3a2a22), Hex(0x1a120e));
+        f.Part(f.Poly({{-0.07f, -3.72f}, {0.07f, -3.72f}, {0.07f, -3.5f}, {-0.07f, -3.5f}}), L.trim, Hex(0x6b4a1e));
+        // scabbard at his left hip
+        f.Part(f.Stroke({{0.42f, -3.5f}, {0.85f, -1.7f}}, {0.06f, 0.05f}), Hex(0x3a2a2a), Hex(0x140c0c));
+    }
+    if (pose.cloak) {
+        // cloak front flaps and clasp, bag strap
+        for (float s : {-1.0f, 1.0f})
+            f.Part(f.Poly({{0.15f * s, -4.62f}, {(sh + 0.06f) * s, -4.55f}, {(sh + 0.42f) * s, -2.25f}, {(sh - 0.05f) * s, -2.3f}}),
+                   f.Grad(Hex(0x6e7d58), Hex(0x3e4a30), {0.2f * s, -4.6f}, {0.8f * s, -2.3f}), Hex(0x1e2618));
+        f.Part(f.Ell({0, -4.58f}, 0.07f, 0.07f), L.trim, Hex(0x6b4a1e));
+        f.Part(f.Stroke({{-0.42f, -4.5f}, {0.4f, -3.4f}}, {0.04f, 0.04f}), Hex(0x7b4a2e), Hex(0x3a2214));
+    }
+
+    // ---- head
+    const RGBA eyeLine = Shade(L.hair, 0.35f);
+    if (!pose.back) {
+        // face: round skull narrowing to the chin
+        std::vector<V2> face = {H(-0.46f, -0.22f), H(-0.47f, 0.02f), H(-0.4f, 0.26f), H(-0.22f, 0.45f), H(0, 0.53f),
+                                H(0.22f, 0.45f),   H(0.4f, 0.26f),   H(0.47f, 0.02f), H(0.46f, -0.22f), H(0.3f, -0.48f),
+                                H(0, -0.55f),      H(-0.3f, -0.48f)};
+        if (male) {
+            face[3] = H(-0.26f, 0.44f);
+            face[5] = H(0.26f, 0.44f);
+        }
+        f.Part(f.Smooth(face), f.Grad(SKIN, SKIN_SHADE, H(-0.2f, -0.2f), H(0.3f, 0.6f)), skinLine);
+        // ears
+        for (float s : {-1.0f, 1.0f}) f.Part(f.Ell(H(0.47f * s, 0.05f), 0.07f, 0.11f), SKIN_SHADE, skinLine);
+    } else {
+        f.Part(f.Ell(H(0, -0.05f), 0.5f, 0.55f), L.hairShade, hairLine);
+    }
+
+    // ---- face features
+    if (!pose.back) {
+        const float ey = 0.06f, ex = 0.21f;
+        float eh = 0.15f * L.eyeH, ew = 0.12f;
+        float lookX = pose.look * 0.035f;
+        bool closedArc = expr == EXPR_LAUGH || expr == EXPR_CONTENT;
+        bool ouch = expr == EXPR_OUCH;
+        for (float s : {-1.0f, 1.0f}) {
+            V2 e = H(ex * s, ey);
+            if (closedArc) {
+                float dir = expr == EXPR_LAUGH ? -1.0f : 1.0f;  // ^ for laughing, gentle u for content
+                f.c.Fill(f.Stroke({e + V2{-ew, 0.02f}, e + V2{0, dir * 0.07f + 0.02f}, e + V2{ew, 0.02f}},
+                                  {0.022f, 0.028f, 0.022f}),
+                         eyeLine);
+                continue;
+            }
+            if (ouch) {
+                float k = s;  // > on the left, < on the right
+                f.c.Fill(f.Stroke({e + V2{-ew * k, -0.07f}, e + V2{ew * k * 0.8f, 0}, e + V2{-ew * k, 0.07f}},
+                                  {0.022f, 0.026f, 0.022f}),
+                         eyeLine);
+                continue;
+            }
+            float scale = (expr == EXPR_SURPRISED || expr == EXPR_AMAZED) ? 1.12f : 1.0f;
+            float rx = ew * scale, ry = eh * scale;
+            f.c.Fill(f.Ell(e, rx, ry), Hex(0xffffff));
+            float irisRy = ry * 0.85f, irisRx = rx * 0.72f;
+            if (expr == EXPR_SURPRISED) {
+                irisRx *= 0.75f;
+                irisRy *= 0.75f;
+            }
+            V2 ic = e + V2{lookX, ry * 0.1f};
+            f.c.Fill(f.Ell(ic, irisRx, irisRy), f.Grad(L.eyeDark, Shade(L.eye, 1.25f), ic - V2{0, irisRy}, ic + V2{0, irisRy}));
+            f.c.Fill(f.Ell(ic + V2{0, 0.01f}, irisRx * 0.45f, irisRy * 0.5f), Shade(L.eyeDark, 0.6f));
+            f.c.Fill(f.Ell(ic + V2{-irisRx * 0.35f, -irisRy * 0.35f}, irisRx * 0.32f, irisRx * 0.32f), Hex(0xffffff, 0.95f));
+            f.c.Fill(f.Ell(ic + V2{irisRx * 0.35f, irisRy * 0.4f}, irisRx * 0.16f, irisRx * 0.16f), Hex(0xffffff, 0.8f));
+            if (expr == EXPR_AMAZED)
+                f.c.Fill(f.Ell(ic + V2{irisRx * 0.3f, -irisRy * 0.3f}, irisRx * 0.2f, irisRx * 0.2f), Hex(0xffffff, 0.9f));
+            // lids: stern, determined and tired eyes are narrowed by skin over the top
+            float lid = 0;
+            if (expr == EXPR_DETERMINED || expr == EXPR_STERN) lid = 0.38f;
+            if (expr == EXPR_TIRED) lid = 0.5f;
+            if (male && lid < 0.25f) lid = 0.25f;
+            if (lid > 0) {
+                float ly = e.y - ry + 2 * ry * lid;
+                float tilt = (expr == EXPR_DETERMINED || expr == EXPR_STERN) ? 0.05f : 0.0f;
+                float leftY = ly + (s > 0 ? tilt : -tilt), rightY = ly + (s > 0 ? -tilt : tilt);
+                f.c.Fill(f.Poly({{e.x - rx - 0.03f, e.y - ry - 0.05f}, {e.x + rx + 0.03f, e.y - ry - 0.05f},
+                                 {e.x + rx + 0.03f, rightY}, {e.x - rx - 0.03f, leftY}}),
+                         SKIN);
+                f.c.Fill(f.Stroke({{e.x - rx, leftY}, {e.x + rx, rightY}}, {0.026f, 0.026f}), eyeLine);
+            } else {
+                // upper lash line, heavier at the outer corner
+                f.c.Fill(f.Stroke({e + V2{-rx * s * 1.0f, -ry * 0.2f}, e + V2{-rx * s * 0.4f, -ry * 0.95f},
+                                   e + V2{rx * s * 0.5f, -ry * 0.9f}, e + V2{rx * s * 1.1f, -ry * 0.35f}},
+                                  {0.012f, 0.022f, 0.028f, 0.03f}),
+                         eyeLine);
+            }
+            if (pose.tears) f.c.Fill(f.Ell(e + V2{rx * 0.6f * s, ry + 0.07f}, 0.028f, 0.045f), Hex(0x9fd8ff, 0.9f));
+        }
+        if (pose.tears && ouch) {
+            for (float s : {-1.0f, 1.0f}) {
+                V2 e = H(ex * s, ey);
+                f.c.Fill(f.Stroke({e + V2{0, 0.08f}, e + V2{0.02f * s, 0.2f}}, {0.02f, 0.035f}), Hex(0x9fd8ff, 0.85f));
+            }
+        }
+        // brows
+        for (float s : {-1.0f, 1.0f}) {
+            V2 inner = H(0.08f * s, -0.16f), outer = H(0.32f * s, -0.17f);
+            float lift = 0;
+            if (expr == EXPR_DETERMINED || expr == EXPR_STERN) {
+                inner.y += 0.05f;
+                outer.y -= 0.02f;
+            }
+            if (expr == EXPR_SAD || expr == EXPR_OUCH || expr == EXPR_TIRED) {
+                inner.y -= 0.05f;
+                outer.y += 0.02f;
+            }
+            if (expr == EXPR_SURPRISED || expr == EXPR_AMAZED) lift = -0.06f;
+            if (expr == EXPR_PUZZLED && s > 0) lift = -0.07f;
+            inner.y += lift;
+            outer.y += lift;
+            float thick = male ? 0.03f : 0.018f;
+            f.c.Fill(f.Stroke({inner, Lerp(inner, outer, 0.5f) + V2{0, -0.025f}, outer}, {thick, thick * 1.1f, thick * 0.6f}),
+                     Shade(L.hairShade, 0.8f));
+        }
+        // nose
+        f.c.Fill(f.Stroke({H(0.01f, 0.2f), H(-0.01f, 0.23f)}, {0.012f, 0.01f}), Hex(0xd89a86));
+        // mouth
+        V2 m = H(0, 0.36f);
+        RGBA lip = Hex(0x9a4a4a);
+        switch (expr) {
+            case EXPR_SMILE:
+            case EXPR_CONTENT:
+                f.c.Fill(f.Stroke({m + V2{-0.08f, -0.015f}, m + V2{0, 0.025f}, m + V2{0.08f, -0.015f}}, {0.014f, 0.016f, 0.014f}), lip);
+                break;
+            case EXPR_LAUGH:
+            case EXPR_AMAZED:
+                f.c.Fill(f.Smooth({m + V2{-0.1f, -0.03f}, m + V2{0.1f, -0.03f}, m + V2{0.05f, 0.08f}, m + V2{-0.05f, 0.08f}}),
+                         Hex(0x9a3a44));
+                f.c.Fill(f.Ell(m + V2{0, 0.05f}, 0.045f, 0.025f), Hex(0xe07a80));
+                break;
+            case EXPR_SURPRISED:
+                f.c.Fill(f.Ell(m + V2{0, 0.01f}, 0.04f, 0.055f), Hex(0x8a3040));
+                break;
+            case EXPR_SAD:
+            case EXPR_TIRED:
+                f.c.Fill(f.Stroke({m + V2{-0.06f, 0.02f}, m + V2{0, -0.01f}, m + V2{0.06f, 0.02f}}, {0.013f, 0.014f, 0.013f}), lip);
+                break;
+            case EXPR_OUCH:
+                f.c.Fill(f.Stroke({m + V2{-0.09f, 0.0f}, m + V2{-0.045f, -0.025f}, m + V2{0, 0.0f}, m + V2{0.045f, -0.025f},
+                                   m + V2{0.09f, 0.0f}},
+                                  {0.013f, 0.013f, 0.013f, 0.013f, 0.013f}),
+                         lip);
+                break;
+            case EXPR_PUZZLED:
+                f.c.Fill(f.Stroke({m + V2{-0.06f, 0.01f}, m + V2{0.06f, -0.015f}}, {0.013f, 0.013f}), lip);
+                break;
+            case EXPR_DETERMINED:
+                f.c.Fill(f.Stroke({m + V2{-0.07f, 0.0f}, m + V2{0, 0.008f}, m + V2{0.07f, 0.0f}}, {0.015f, 0.015f, 0.015f}), lip);
+                break;
+            default:
+                f.c.Fill(f.Stroke({m + V2{-0.06f, 0.0f}, m + V2{0, 0.012f}, m + V2{0.06f, 0.0f}}, {0.013f, 0.013f, 0.013f}), lip);
+                break;
+        }
+        if (pose.blush || expr == EXPR_LAUGH || expr == EXPR_AMAZED || (!male && (expr == EXPR_SMILE || expr == EXPR_CONTENT))) {
+            float a = pose.blush ? 0.55f : 0.3f;
+            for (float s : {-1.0f, 1.0f}) {
+                V2 b = H(0.27f * s, 0.24f);
+                f.c.Fill(f.Ell(b, 0.11f, 0.06f), Radial(f.B(b.x, b.y), 0.11f * f.U, WithAlpha(BLUSH, a), WithAlpha(BLUSH, 0)));
+                if (pose.blush)
+                    for (int k = 0; k < 3; ++k)
+                        f.c.Fill(f.Stroke({b + V2{-0.06f + k * 0.05f, -0.02f}, b + V2{-0.08f + k * 0.05f, 0.03f}}, {0.008f, 0.008f}),
+                                 Hex(0xd05060, 0.6f));
+            }
+        }
+    }
+
+    // ---- front hair
+    {
+        std::vector<V2> cap;
+        const float R = who == MEG ? 0.62f : 0.58f;
+        const float sideDrop = who == MEG ? 0.48f : (male ? 0.02f : 0.35f);
+        // outer arc from the left side over the top to the right side
+        for (int i = 0; i <= 16; ++i) {
+            float a = PI * (1.08f + 0.84f * i / 16.0f);
+            cap.push_back(H(std::cos(a) * R, std::sin(a) * R * 1.02f - 0.04f));
+        }
+        if (pose.back) {
+            std::vector<V2> back = cap;
+            back.push_back(H(0.58f, 0.35f));
+            back.push_back(H(0.3f, 0.55f));
+            back.push_back(H(-0.3f, 0.55f));
+            back.push_back(H(-0.58f, 0.35f));
+            f.Part(f.Smooth(back), f.Grad(L.hairLight, L.hairShade, H(-0.3f, -0.6f), H(0.3f, 0.6f)), hairLine);
+        } else {
+            cap.push_back(H(R - 0.02f, sideDrop));  // right side lock
+            cap.push_back(H(R - 0.12f, sideDrop + 0.06f));
+            cap.push_back(H(0.38f, -0.1f));
+            // fringe from right to left: tips hang towards the eyes
+            const int spikes = male ? 5 : 7;
+            for (int i = 0; i <= spikes; ++i) {
+                float x = 0.38f - 0.76f * i / spikes;
+                float notch = male ? -0.3f : -0.22f;
+                cap.push_back(H(x, notch - 0.03f * std::cos(x * 4)));
+                if (i < spikes) {
+                    float tx = x - 0.38f / spikes;
+                    float tip = male ? -0.17f : (-0.06f + 0.03f * std::sin(i * 2.1f));
+                    cap.push_back(H(tx + 0.02f, tip));
+                }
+            }
+            cap.push_back(H(-0.38f, -0.1f));
+            cap.push_back(H(-R + 0.12f, sideDrop + 0.06f));
+            cap.push_back(H(-R + 0.02f, sideDrop));
+            Path hair = f.Poly(cap);
+            f.Part(hair, f.Grad(L.hairLight, L.hairShade, H(-0.2f, -0.7f), H(0.2f, 0.3f)), hairLine);
+            // a sheen band across the crown
+            Path sheen = f.Stroke({H(-0.32f, -0.42f), H(0, -0.5f), H(0.32f, -0.42f)}, {0.02f, 0.035f, 0.02f});
+            f.c.Fill(sheen, WithAlpha(Shade(L.hairLight, 1.3f), 0.55f));
+            if (male) {
+                Path streak = f.Stroke({H(0.1f, -0.55f), H(0.22f, -0.35f), H(0.3f, -0.2f)}, {0.03f, 0.03f, 0.015f});
+                f.c.Fill(streak, Hex(0x9a98a8));
+            }
+        }
+        if (who == MEG) {
+            // red ribbon on the right of her head
+            V2 r = H(0.42f, -0.45f);
+            f.Part(f.Poly({r, r + V2{0.25f, -0.18f}, r + V2{0.28f, 0.1f}}), Hex(0xe0404e), Hex(0x6b1a24));
+            f.Part(f.Poly({r, r + V2{-0.12f, -0.26f}, r + V2{0.1f, -0.28f}}), Hex(0xe0404e), Hex(0x6b1a24));
+            f.Part(f.Ell(r, 0.06f, 0.06f), Hex(0xc02a3a), Hex(0x6b1a24));
+        }
+        if (who == NERISA && !pose.back) {
+            // hair tie of the ponytail peeking out
+            f.Part(f.Ell(H(0.42f, -0.4f), 0.06f, 0.05f), Hex(0x2f8f8a), Hex(0x12484a));
+        }
+        if (who == NERISA && pose.back) {
+            f.Part(f.Stroke({H(0, -0.3f), H(0.05f, 0.5f), H(0, 1.4f), H(0.02f, 2.1f)}, {0.14f, 0.17f, 0.12f, 0.03f}),
+                   f.Grad(L.hairLight, L.hairShade, H(0, -0.3f), H(0, 2.0f)), hairLine);
+        }
+    }
+
+    // ---- arms
+    auto arm = [&](const Arm& a, float side) {
+        V2 s{side * (sh - 0.04f), -4.45f};
+        V2 hand = a.hand + V2{0, drop};
+        float upper = 0.8f * L.armLen, lower = 0.74f * L.armLen;
+        V2 sb{s.x, s.y + drop};
+        V2 e = Elbow(sb, hand, upper, lower, side);
+        V2 hd = hand;
+        RGBA sleeve = who == NERISA ? Hex(0xf6eddc) : L.top;
+        RGBA sleeveLine = who == NERISA ? Hex(0x8a7a62) : Shade(L.top, 0.45f);
+        if (who == MEG) {
+            // bell sleeve widening to the wrist
+            f.Part(f.Stroke({sb, e, Lerp(e, hd, 0.8f)}, {0.13f, 0.13f, 0.19f}, false),
+                   f.Grad(Shade(L.top, 1.15f), L.topShade, sb, hd), sleeveLine);
+            f.Part(f.Ell(hd, 0.085f, 0.085f, false), SKIN, skinLine);
+        } else if (who == NERISA) {
+            f.Part(f.Stroke({e, hd}, {0.085f, 0.07f}, false), f.Grad(SKIN, SKIN_SHADE, e, hd), skinLine);
+            f.Part(f.Stroke({Lerp(e, hd, 0.55f), Lerp(e, hd, 0.85f)}, {0.085f, 0.08f}, false), Hex(0x7b4a2e), Hex(0x3a2214));
+            f.Part(f.Stroke({sb, e}, {0.14f, 0.1f}, false), f.Grad(sleeve, Hex(0xd9ccb4), sb, e), sleeveLine);
+            f.Part(f.Ell(hd, 0.085f, 0.085f, false), SKIN, skinLine);
+        } else {
+            f.Part(f.Stroke({sb, e, hd}, {0.15f, 0.12f, 0.1f}, false), f.Grad(Shade(L.top, 1.15f), L.topShade, sb, hd),
+                   sleeveLine);
+            f.c.Fill(f.Stroke({Lerp(e, hd, 0.82f), Lerp(e, hd, 0.9f)}, {0.11f, 0.11f}, false), L.trim);
+            f.Part(f.Ell(hd, 0.1f, 0.1f, false), Hex(0x4a3428), Hex(0x1a120e));
+        }
+        DrawItem(f, a.item, hd, a.itemAngle);
+    };
+    if (pose.crossed) {
+        arm(pose.right, 1);
+        arm(pose.left, -1);
+    } else {
+        arm(pose.left, -1);
+        arm(pose.right, 1);
+    }
+
+    // ---- extras
+    if (pose.sweat && !pose.back) {
+        V2 d = H(0.5f, -0.35f);
+        f.Part(f.Smooth({d + V2{0, -0.12f}, d + V2{0.06f, 0.02f}, d + V2{0, 0.07f}, d + V2{-0.06f, 0.02f}}), Hex(0xc8ecff, 0.95f),
+               Hex(0x4a8ab0));
+    }
+    if (pose.slimed) {
+        Path goo;
+        goo.Append(f.Smooth({H(-0.5f, -0.5f), H(0, -0.75f), H(0.5f, -0.5f), H(0.45f, -0.2f), H(0.3f, -0.3f), H(0.2f, 0.1f),
+                             H(0.1f, -0.25f), H(-0.15f, -0.2f), H(-0.25f, 0.05f), H(-0.35f, -0.25f), H(-0.52f, -0.2f)}));
+        f.c.Fill(goo, f.Grad(Hex(0x9ff0c8, 0.85f), Hex(0x3fb88a, 0.85f), H(0, -0.7f), H(0, 0.1f)));
+        f.c.Fill(f.Ell(H(-0.2f, -0.55f), 0.08f, 0.04f), Hex(0xffffff, 0.7f));
+    }
+}

@@ -1,0 +1,73 @@
+// The three characters as flat-shaded vector figures, posed and with expressions.
+#pragma once
+#include "raster.h"
+
+enum CharId { NERISA, MEG, INSTRUCTOR };
+
+enum Expr {
+    EXPR_NEUTRAL,
+    EXPR_SMILE,
+    EXPR_LAUGH,      // eyes closed in arcs, open mouth
+    EXPR_SURPRISED,
+    EXPR_DETERMINED,
+    EXPR_SAD,
+    EXPR_OUCH,       // > < eyes, wavy mouth
+    EXPR_CONTENT,    // eyes closed calmly, small smile
+    EXPR_PUZZLED,
+    EXPR_TIRED,
+    EXPR_STERN,
+    EXPR_AMAZED,     // big sparkling eyes, open smile
+};
+
+enum Item {
+    ITEM_NONE,
+    ITEM_WOODSWORD,
+    ITEM_SWORD,
+    ITEM_GLOWSWORD,
+    ITEM_STAFF,
+    ITEM_LANTERN,
+    ITEM_BOOK,
+    ITEM_CUP,
+    ITEM_MAP,
+    ITEM_SWEET,
+    ITEM_EMBLEM,
+    ITEM_CHARM,
+    ITEM_BASKET,
+    ITEM_OAR,
+    ITEM_FLASK,
+};
+
+enum Legs { LEGS_STAND, LEGS_WIDE, LEGS_WALK, LEGS_SIT, LEGS_KNEEL, LEGS_SIT_FLOOR };
+
+// An arm reaches for its hand position; the elbow bends outwards.
+struct Arm {
+    V2 hand{0.58f, -3.05f};  // hand position in head units from the feet (x to the right, y up negative)
+    Item item = ITEM_NONE;
+    float itemAngle = 0;  // direction of a held item, degrees clockwise from straight up
+};
+
+struct Pose {
+    Arm left, right;  // as the viewer sees them: left = screen left
+    Pose() { left.hand = {-0.58f, -3.05f}; }
+    Legs legs = LEGS_STAND;
+    bool back = false;  // seen from behind
+    bool cloak = false;
+    bool blush = false, sweat = false, tears = false, crossed = false;
+    float lean = 0;   // degrees, the whole figure about the feet
+    float look = 0;   // -1..1 eyes to the left/right
+    bool slimed = false;
+};
+
+// Poses that the scenes share.
+Pose PoseIdle();
+Pose PoseWave(bool rightHand = true);
+Pose PoseCheer();
+Pose PoseSwordReady(Item sword = ITEM_WOODSWORD);
+Pose PoseSwordSwing(Item sword = ITEM_WOODSWORD);
+Pose PoseSwordRaised(Item sword = ITEM_SWORD);
+Pose PoseArmsCrossed();
+Pose PoseCast(Item staff = ITEM_STAFF);
+Pose PoseHold(Item item);  // an item held before the chest with both hands
+
+// Draws the figure standing on `feet`; `height` is the pixel height of the standing figure.
+void DrawFigure(Canvas& c, CharId who, V2 feet, float height, const Pose& pose, Expr expr, bool mirror = false);
