@@ -1,0 +1,92 @@
+// Shared state and helpers of the SDL platform layer (not part of the game's contract;
+// the layer's own tests and benchmarks include it).
+#pragma once
+#include <stddef.h>
+#include <stdint.h>
+#include "../draw.h"
+#include "../sound.h"
+#include "../testdrive.h"
+
+enum { SCREEN_WIDTH = 800, SCREEN_HEIGHT = 600 };
+enum { MAX_PICTURES = 4096, MAX_SOUNDS = 512, MAX_SOUND_VOICES = 8 };
+enum { MIX_RATE = 44100, MIX_FRAMES_PER_TICK = MIX_RATE / 60 };  // 735 sample frames per presented frame
+enum { MAX_PICTURE_SIDE = 16384, MAX_PICTURE_PIXELS = 64 * 1024 * 1024 };
+enum { MAX_LOADED_FILE_BYTES = 512 * 1024 * 1024 };
+
+// --- life of the layer (sdl_window.cpp)
+int PlatformStarted();  // 1 between a successful InitLibrary and EndLibrary
+
+// The letterbox of the 800 x 600 screen inside an area of areaW x areaH: scale kept, bars at the sides
+// or at the top and bottom.
+struct ScreenViewport {
+    int x, y, w, h;
+};
+ScreenViewport ComputeViewport(int areaW, int areaH);
+// A window position (in the window's own coordinates) mapped back to the 800 x 600 screen.
+void MapWindowToScreen(int windowW, int windowH, int wx, int wy, int* sx, int* sy);
+int DikFromSdlScancode(int scancode);  // 0 for keys the game cannot name
+
+// --- trace (sdl_window.cpp)
+// A fresh entry of the given kind with frame and draw state filled in, or null while tracing is off.
+// Only the game's thread records.
+TraceEntry* TraceBegin(int kind);
+void TraceSetText(TraceEntry* entry, const char* text);
+void TraceResetAll();
+
+// --- drawing (sdl_draw.cpp)
+struct Picture {
+    int width, height;
+    uint32_t* pixels;  // 0xAARRGGBB, straight alpha, rows of width pixels
+    int opaque;        // every alpha is 255
+};
+extern uint32_t backBuffer[SCREEN_WIDTH * SCREEN_HEIGHT];  // 0xFFRRGGBB
+struct DrawState {
+    int bright[3];
+    int blendMode, blendParam;
+};
+extern DrawState drawState;
+void DrawStart();     // neutral state, black back buffer, no pictures
+void DrawShutdown();  // frees every picture
+const Picture* FindPicture(ImageHandle image);
+ImageHandle AdoptPicture(Picture picture);  // takes ownership of the pixels; -1 when the table is full
+void FreePictureData(Picture* picture);
+// One source pixel (straight alpha) through brightness, blend mode and opacity onto the back buffer.
+// Exposed so the arithmetic can be checked against hand-computed values.
+uint32_t BlendPixel(uint32_t dst, uint32_t src, const DrawState& state);
+// A coverage mask (one byte per pixel) in one colour onto the back buffer, clipped to the screen
+// and to the rectangle [clipX0, clipX1) x [clipY0, clipY1).
+void BlendMask(int x, int y, const uint8_t* mask, int w, int h, int pitch, uint32_t rgb, int clipX0, int clipY0,
+               int clipX1, int clipY1);
+
+// --- pictures from files (sdl_picture_file.cpp)
+// Reads a whole file through the file-access table; the block is malloc'ed. 0 ok, -1 failure.
+int ReadWholeFile(const char* path, uint8_t** data, size_t* size);
+// Decodes PNG or JPEG bytes (told apart by their signatures); 0 ok, -1 damaged or unsupported.
+int DecodePicture(const uint8_t* data, size_t size, Picture* out);
+int WritePng(const char* path, const uint32_t* pixels, int width, int height);
+
+// --- text (sdl_text.cpp)
+int TextStart(int size);  // opens the default font at this pixel size; -1 without a font (texts then draw nothing)
+void TextShutdown();
+void TextSetSize(int size);
+// Shift-JIS (code page 932) to UTF-8; unmappable characters become U+FFFD. Returns the UTF-8 length.
+int SjisToUtf8(const char* sjis, char* out, size_t outSize);
+int MeasureSjisText(const char* sjis, int size);  // width in pixels: size / 2 per single byte, size per double byte
+void DrawSjisText(int x, int y, const char* sjis, uint32_t rgb);
+int TextGlyphCacheCount();  // glyphs now held in the cache (for tests)
+
+// --- sound (sdl_sound.cpp)
+// useDevice 0: no audio device; the mixer clock advances only through SoundAdvanceFrames.
+void SoundStart(int useDevice);
+void SoundShutdown();
+int SoundUsesVirtualClock();
+void SoundAdvanceFrames(int sampleFrames);  // mixes into a scratch buffer and moves every voice on
+// Mixes the next frames into out (interleaved stereo) and moves every voice on, as the device does.
+void SoundMix(int16_t* out, int sampleFrames);
+// A sound from stereo 16-bit PCM at MIX_RATE (copied); -1 on failure.
+SoundHandle CreateSoundFromPcm(const int16_t* pcm, uint32_t sampleFrames, int bufferCount);
+// Decodes MP3 or Ogg Vorbis bytes to stereo 16-bit PCM at MIX_RATE; malloc'ed; 0 ok, -1 failure.
+int DecodeSound(const uint8_t* data, size_t size, int16_t** pcm, uint32_t* sampleFrames);
+int AttenuationFromVolume(int volume);  // 0..255 (clamped) -> hundredths of a dB, 0 down to -10000
+int SoundVoicePosition(SoundHandle sound, int voice);  // sample frame of a playing buffer, -1 when it is stopped
+uint32_t SoundLength(SoundHandle sound);                // sample frames, 0 for an invalid handle

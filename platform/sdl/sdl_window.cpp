@@ -1,0 +1,503 @@
+// The life of the platform: the window and its scaling, frame pacing, window events and the
+// input state kept from them, the test drive and the trace of platform calls.
+#include <stdio.h>
+#include <string.h>
+#include <time.h>
+#include <SDL.h>
+#include <vector>
+#include "../file.h"
+#include "../input.h"
+#include "../window.h"
+#include "sdl_internal.h"
+
+namespace {
+// Settings recorded before the window exists (and kept for the next start).
+struct Settings {
+    char caption[512];
+    int runWhileInactive;
+    int textureSplitting;
+    int windowed;
+    int cursorVisible;
+    int fontSize;
+};
+const Settings DEFAULT_SETTINGS = {"", 0, 1, 0, 1, 20};
+Settings settings = DEFAULT_SETTINGS;
+
+int started;
+int testDrive;
+int failNextInit;
+SDL_Window* window;
+SDL_Renderer* renderer;
+SDL_Texture* screenTexture;
+char savedCurrentDir[MAX_PATH];
+int windowClosed;
+int closeRequested;
+int presentedFrames;
+void (*frameHook)(int, void*);
+void* frameHookUser;
+
+int mouseX, mouseY, mouseButtons;
+unsigned char keyDown[256];
+
+const int64_t FRAME_NS = 1000000000LL / 60;
+int64_t pacingStart, pacingFrames;
+
+std::vector<TraceEntry> traceEntries;
+int traceOn;
+const size_t MAX_TRACE_ENTRIES = 1u << 18;
+
+int64_t NowNs()
+{
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return (int64_t)t.tv_sec * 1000000000LL + t.tv_nsec;
+}
+
+void ResetInput()
+{
+    mouseX = mouseY = mouseButtons = 0;
+    memset(keyDown, 0, sizeof keyDown);
+}
+
+void ApplyCaption()
+{
+    if (!window) return;
+    char utf8[1024];
+    SjisToUtf8(settings.caption, utf8, sizeof utf8);
+    SDL_SetWindowTitle(window, utf8);
+}
+
+void MouseFromWindow(int wx, int wy)
+{
+    int w = SCREEN_WIDTH, h = SCREEN_HEIGHT;
+    if (window) SDL_GetWindowSize(window, &w, &h);
+    MapWindowToScreen(w, h, wx, wy, &mouseX, &mouseY);
+}
+
+int ButtonBit(int sdlButton)
+{
+    switch (sdlButton) {
+    case SDL_BUTTON_LEFT: return MouseLeft;
+    case SDL_BUTTON_RIGHT: return MouseRight;
+    case SDL_BUTTON_MIDDLE: return MouseMiddle;
+    default: return 0;
+    }
+}
+
+void HandleEvent(const SDL_Event& ev)
+{
+    if (ev.type == SDL_QUIT) {
+        windowClosed = 1;
+        return;
+    }
+    if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_CLOSE) {
+        windowClosed = 1;
+        return;
+    }
+    if (testDrive) return;  // in test drive the script alone moves the input
+    switch (ev.type) {
+    case SDL_MOUSEMOTION: MouseFromWindow(ev.motion.x, ev.motion.y); break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        MouseFromWindow(ev.button.x, ev.button.y);
+        if (ev.type == SDL_MOUSEBUTTONDOWN) {
+            mouseButtons |= ButtonBit(ev.button.button);
+        } else {
+            mouseButtons &= ~ButtonBit(ev.button.button);
+        }
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        int dik = DikFromSdlScancode(ev.key.keysym.scancode);
+        if (dik > 0) keyDown[dik] = ev.type == SDL_KEYDOWN;
+        break;
+    }
+    case SDL_WINDOWEVENT:
+        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            // Releases that happen elsewhere never reach us: nothing stays held.
+            memset(keyDown, 0, sizeof keyDown);
+            mouseButtons = 0;
+        } else if (ev.window.event == SDL_WINDOWEVENT_LEAVE && window) {
+            // The cursor goes on outside the window, as the desktop sees it.
+            int gx, gy, wx, wy;
+            SDL_GetGlobalMouseState(&gx, &gy);
+            SDL_GetWindowPosition(window, &wx, &wy);
+            MouseFromWindow(gx - wx, gy - wy);
+        }
+        break;
+    default: break;
+    }
+}
+
+void HoldFrame()
+{
+    int64_t now = NowNs();
+    pacingFrames++;
+    int64_t deadline = pacingStart + pacingFrames * 1000000000LL / 60;
+    if (pacingStart == 0 || now > deadline + 4 * FRAME_NS) {
+        // First frame, or far behind (a long load): count from now on. A shorter stall (the
+        // scheduler, a slow present) is made up over the next frames, keeping 60 frames a second.
+        pacingStart = now;
+        pacingFrames = 0;
+        return;
+    }
+    // Sleep to about a millisecond before the deadline, then spin: sleeps overshoot.
+    int64_t sleepNs = deadline - now - 1500000;
+    if (sleepNs > 0) {
+        timespec t = {(time_t)(sleepNs / 1000000000LL), (long)(sleepNs % 1000000000LL)};
+        nanosleep(&t, nullptr);
+    }
+    while (NowNs() < deadline) {
+    }
+}
+
+void DestroyWindow()
+{
+    if (screenTexture) SDL_DestroyTexture(screenTexture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    screenTexture = nullptr;
+    renderer = nullptr;
+    window = nullptr;
+}
+
+Uint32 FullScreenFlag() { return settings.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP; }
+}  // namespace
+
+int PlatformStarted() { return started; }
+
+ScreenViewport ComputeViewport(int areaW, int areaH)
+{
+    ScreenViewport v = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
+    if (areaW <= 0 || areaH <= 0) return v;
+    if ((long long)areaW * SCREEN_HEIGHT > (long long)areaH * SCREEN_WIDTH) {
+        v.h = areaH;
+        v.w = (int)(((long long)areaH * SCREEN_WIDTH + SCREEN_HEIGHT / 2) / SCREEN_HEIGHT);
+    } else {
+        v.w = areaW;
+        v.h = (int)(((long long)areaW * SCREEN_HEIGHT + SCREEN_WIDTH / 2) / SCREEN_WIDTH);
+    }
+    if (v.w < 1) v.w = 1;
+    if (v.h < 1) v.h = 1;
+    v.x = (areaW - v.w) / 2;
+    v.y = (areaH - v.h) / 2;
+    return v;
+}
+
+static int FloorDiv(long long a, long long b) { return (int)(a >= 0 ? a / b : -((-a + b - 1) / b)); }
+
+void MapWindowToScreen(int windowW, int windowH, int wx, int wy, int* sx, int* sy)
+{
+    ScreenViewport v = ComputeViewport(windowW, windowH);
+    *sx = FloorDiv((long long)(wx - v.x) * SCREEN_WIDTH, v.w);
+    *sy = FloorDiv((long long)(wy - v.y) * SCREEN_HEIGHT, v.h);
+}
+
+int DikFromSdlScancode(int scancode)
+{
+    static const char QWERTY_ROW[] = "QWERTYUIOP", HOME_ROW[] = "ASDFGHJKL", BOTTOM_ROW[] = "ZXCVBNM";
+    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) {
+        char letter = (char)('A' + scancode - SDL_SCANCODE_A);
+        if (const char* p = strchr(QWERTY_ROW, letter)) return 0x10 + (int)(p - QWERTY_ROW);
+        if (const char* p = strchr(HOME_ROW, letter)) return 0x1E + (int)(p - HOME_ROW);
+        if (const char* p = strchr(BOTTOM_ROW, letter)) return 0x2C + (int)(p - BOTTOM_ROW);
+    }
+    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_0) return 0x02 + scancode - SDL_SCANCODE_1;
+    if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F10) return 0x3B + scancode - SDL_SCANCODE_F1;
+    static const int PAIRS[][2] = {
+        {SDL_SCANCODE_ESCAPE, 0x01},     {SDL_SCANCODE_MINUS, 0x0C},        {SDL_SCANCODE_EQUALS, 0x0D},
+        {SDL_SCANCODE_BACKSPACE, 0x0E},  {SDL_SCANCODE_TAB, 0x0F},          {SDL_SCANCODE_LEFTBRACKET, 0x1A},
+        {SDL_SCANCODE_RIGHTBRACKET, 0x1B}, {SDL_SCANCODE_RETURN, 0x1C},     {SDL_SCANCODE_LCTRL, 0x1D},
+        {SDL_SCANCODE_SEMICOLON, 0x27},  {SDL_SCANCODE_APOSTROPHE, 0x28},   {SDL_SCANCODE_GRAVE, 0x29},
+        {SDL_SCANCODE_LSHIFT, 0x2A},     {SDL_SCANCODE_BACKSLASH, 0x2B},    {SDL_SCANCODE_COMMA, 0x33},
+        {SDL_SCANCODE_PERIOD, 0x34},     {SDL_SCANCODE_SLASH, 0x35},        {SDL_SCANCODE_RSHIFT, 0x36},
+        {SDL_SCANCODE_KP_MULTIPLY, 0x37}, {SDL_SCANCODE_LALT, 0x38},        {SDL_SCANCODE_SPACE, 0x39},
+        {SDL_SCANCODE_CAPSLOCK, 0x3A},   {SDL_SCANCODE_NUMLOCKCLEAR, 0x45}, {SDL_SCANCODE_SCROLLLOCK, 0x46},
+        {SDL_SCANCODE_KP_7, 0x47},       {SDL_SCANCODE_KP_8, 0x48},         {SDL_SCANCODE_KP_9, 0x49},
+        {SDL_SCANCODE_KP_MINUS, 0x4A},   {SDL_SCANCODE_KP_4, 0x4B},         {SDL_SCANCODE_KP_5, 0x4C},
+        {SDL_SCANCODE_KP_6, 0x4D},       {SDL_SCANCODE_KP_PLUS, 0x4E},      {SDL_SCANCODE_KP_1, 0x4F},
+        {SDL_SCANCODE_KP_2, 0x50},       {SDL_SCANCODE_KP_3, 0x51},         {SDL_SCANCODE_KP_0, 0x52},
+        {SDL_SCANCODE_KP_PERIOD, 0x53},  {SDL_SCANCODE_F11, 0x57},          {SDL_SCANCODE_F12, 0x58},
+        {SDL_SCANCODE_KP_ENTER, 0x9C},   {SDL_SCANCODE_RCTRL, 0x9D},        {SDL_SCANCODE_KP_DIVIDE, 0xB5},
+        {SDL_SCANCODE_PRINTSCREEN, 0xB7}, {SDL_SCANCODE_RALT, 0xB8},        {SDL_SCANCODE_PAUSE, 0xC5},
+        {SDL_SCANCODE_HOME, 0xC7},       {SDL_SCANCODE_UP, 0xC8},           {SDL_SCANCODE_PAGEUP, 0xC9},
+        {SDL_SCANCODE_LEFT, 0xCB},       {SDL_SCANCODE_RIGHT, 0xCD},        {SDL_SCANCODE_END, 0xCF},
+        {SDL_SCANCODE_DOWN, 0xD0},       {SDL_SCANCODE_PAGEDOWN, 0xD1},     {SDL_SCANCODE_INSERT, 0xD2},
+        {SDL_SCANCODE_DELETE, 0xD3},     {SDL_SCANCODE_LGUI, 0xDB},         {SDL_SCANCODE_RGUI, 0xDC},
+        {SDL_SCANCODE_APPLICATION, 0xDD},
+    };
+    for (auto& p : PAIRS) {
+        if (p[0] == scancode) return p[1];
+    }
+    return 0;
+}
+
+// --- settings recorded before the start
+
+int SetWindowCaption(const char* sjisCaption)
+{
+    if (!sjisCaption) return -1;
+    snprintf(settings.caption, sizeof settings.caption, "%s", sjisCaption);
+    ApplyCaption();
+    return 0;
+}
+
+int SetRunWhileInactive(int on)
+{
+    settings.runWhileInactive = on != 0;
+    return 0;
+}
+
+int SetTextureSplitting(int on)
+{
+    settings.textureSplitting = on != 0;
+    return 0;
+}
+
+int SetScreenMode(int width, int height, int bits, int hz)
+{
+    // The logical screen is always 800 x 600; the window scales it.
+    return width == SCREEN_WIDTH && height == SCREEN_HEIGHT ? 0 : -1;
+}
+
+int ChangeWindowMode(int windowed)
+{
+    windowed = windowed != 0;
+    if (windowed == settings.windowed) return 0;
+    settings.windowed = windowed;
+    if (window && SDL_SetWindowFullscreen(window, FullScreenFlag()) != 0) return -1;
+    return 0;
+}
+
+int SetDrawTarget(int target) { return target == BackBuffer ? 0 : -1; }
+
+int SetMouseCursorVisible(int visible)
+{
+    settings.cursorVisible = visible != 0;
+    if (started) SDL_ShowCursor(settings.cursorVisible ? SDL_ENABLE : SDL_DISABLE);
+    return 0;
+}
+
+int SetDefaultFontSize(int size)
+{
+    if (size <= 0) return -1;
+    settings.fontSize = size;
+    if (started) TextSetSize(size);
+    return 0;
+}
+
+// --- life
+
+int InitLibrary()
+{
+    if (failNextInit) {
+        failNextInit = 0;
+        return -1;
+    }
+    if (started) return 0;
+    InitArchiveModule();
+    InstallFileAccessTable(nullptr);
+    savedCurrentDir[0] = 0;
+    FileAccessGetCurrentDir(savedCurrentDir);
+
+    if (testDrive) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    } else {
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        fprintf(stderr, "Cannot start the display: %s\n", SDL_GetError());
+        return -1;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | FullScreenFlag() | (testDrive ? SDL_WINDOW_HIDDEN : 0);
+    window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SCREEN_WIDTH, SCREEN_HEIGHT, flags);
+    if (window && !testDrive) {
+        SDL_SetWindowMinimumSize(window, SCREEN_WIDTH / 4, SCREEN_HEIGHT / 4);
+        // No vsync: PresentFrame paces the frames itself, whatever the display's refresh.
+        renderer = SDL_CreateRenderer(window, -1, 0);
+        if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        if (renderer) {
+            screenTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                              SCREEN_WIDTH, SCREEN_HEIGHT);
+            if (screenTexture) SDL_SetTextureBlendMode(screenTexture, SDL_BLENDMODE_NONE);
+        }
+    }
+    if (!window || (!testDrive && !screenTexture)) {
+        fprintf(stderr, "Cannot open the window: %s\n", SDL_GetError());
+        DestroyWindow();
+        SDL_Quit();
+        return -1;
+    }
+    ApplyCaption();
+    SDL_ShowCursor(settings.cursorVisible ? SDL_ENABLE : SDL_DISABLE);
+
+    started = 1;
+    DrawStart();
+    if (TextStart(settings.fontSize) != 0) fprintf(stderr, "No Japanese gothic font found: texts stay blank\n");
+    SoundStart(!testDrive);
+    if (!testDrive) ResetInput();
+    windowClosed = 0;
+    presentedFrames = 0;
+    pacingStart = 0;
+    pacingFrames = 0;
+    return 0;
+}
+
+int EndLibrary()
+{
+    if (!started) return -1;
+    SoundShutdown();
+    TextShutdown();
+    DrawShutdown();
+    DestroyWindow();
+    SDL_Quit();
+    started = 0;
+    FileAccessSetCurrentDir(savedCurrentDir);
+    EndArchiveModule();
+    return 0;
+}
+
+int PresentFrame()
+{
+    if (!started) return -1;
+    if (renderer && screenTexture) {
+        int w = SCREEN_WIDTH, h = SCREEN_HEIGHT;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        ScreenViewport v = ComputeViewport(w, h);
+        SDL_Rect dest = {v.x, v.y, v.w, v.h};
+        SDL_UpdateTexture(screenTexture, nullptr, backBuffer, SCREEN_WIDTH * 4);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, screenTexture, nullptr, &dest);
+        SDL_RenderPresent(renderer);
+    }
+    if (SoundUsesVirtualClock()) SoundAdvanceFrames(MIX_FRAMES_PER_TICK);
+    if (TraceEntry* e = TraceBegin(TRACE_PRESENT)) e->result = 0;
+    presentedFrames++;
+    if (!testDrive) HoldFrame();
+    if (frameHook) frameHook(presentedFrames, frameHookUser);
+    return 0;
+}
+
+int PumpWindowMessages()
+{
+    if (!started) return -1;
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) HandleEvent(ev);
+    if (!testDrive && !settings.runWhileInactive) {
+        // Paused while another window has the focus.
+        while (!windowClosed && !(SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS)) {
+            if (SDL_WaitEventTimeout(&ev, 100)) HandleEvent(ev);
+        }
+        pacingStart = 0;
+    }
+    if (testDrive && closeRequested) windowClosed = 1;
+    return windowClosed ? 1 : 0;
+}
+
+// --- input
+
+int GetMousePosition(int* x, int* y)
+{
+    if (x) *x = mouseX;
+    if (y) *y = mouseY;
+    return 0;
+}
+
+int GetMouseButtons() { return mouseButtons; }
+
+int IsKeyDown(int dikCode) { return dikCode > 0 && dikCode < 256 && keyDown[dikCode] ? 1 : 0; }
+
+// --- test drive
+
+void TestDriveEnable(int on)
+{
+    if (started) EndLibrary();  // a test that stopped half way leaves the next one a clean start
+    testDrive = on != 0;
+    settings = DEFAULT_SETTINGS;
+    failNextInit = 0;
+    closeRequested = 0;
+    frameHook = nullptr;
+    frameHookUser = nullptr;
+    ResetInput();
+    traceOn = 0;
+    traceEntries.clear();
+}
+
+int TestDriveEnabled() { return testDrive; }
+void TestDriveFailInit(int fail) { failNextInit = fail != 0; }
+
+void TestDriveSetFrameHook(void (*hook)(int, void*), void* user)
+{
+    frameHook = hook;
+    frameHookUser = user;
+}
+
+int TestDrivePresentedFrames() { return presentedFrames; }
+
+void TestDriveSetMouse(int x, int y)
+{
+    mouseX = x;
+    mouseY = y;
+}
+
+void TestDriveSetButtons(int mask) { mouseButtons = mask & (MouseLeft | MouseRight | MouseMiddle); }
+
+void TestDriveSetKey(int dikCode, int down)
+{
+    if (dikCode > 0 && dikCode < 256) keyDown[dikCode] = down != 0;
+}
+
+void TestDriveCloseWindow() { closeRequested = 1; }
+
+int TestDriveScreenshot(const char* pngPath)
+{
+    if (!pngPath) return -1;
+    return WritePng(pngPath, backBuffer, SCREEN_WIDTH, SCREEN_HEIGHT);
+}
+
+unsigned int TestDrivePixel(int x, int y)
+{
+    if (x < 0 || y < 0 || x >= SCREEN_WIDTH || y >= SCREEN_HEIGHT) return 0;
+    return backBuffer[y * SCREEN_WIDTH + x] & 0xFFFFFFu;
+}
+
+// --- trace
+
+TraceEntry* TraceBegin(int kind)
+{
+    if (!traceOn || traceEntries.size() >= MAX_TRACE_ENTRIES) return nullptr;
+    traceEntries.emplace_back();
+    TraceEntry* e = &traceEntries.back();
+    memset(e, 0, sizeof *e);
+    e->kind = kind;
+    e->frame = presentedFrames;
+    e->brightness[0] = drawState.bright[0];
+    e->brightness[1] = drawState.bright[1];
+    e->brightness[2] = drawState.bright[2];
+    e->blendMode = drawState.blendMode;
+    e->blendParam = drawState.blendParam;
+    return e;
+}
+
+void TraceSetText(TraceEntry* entry, const char* text)
+{
+    if (entry && text) snprintf(entry->text, sizeof entry->text, "%s", text);
+}
+
+void TraceResetAll()
+{
+    traceOn = 0;
+    traceEntries.clear();
+}
+
+void TraceEnable(int on) { traceOn = on != 0; }
+void TraceClear() { traceEntries.clear(); }
+int TraceCount() { return (int)traceEntries.size(); }
+
+const TraceEntry* TraceAt(int index)
+{
+    if (index < 0 || index >= (int)traceEntries.size()) return nullptr;
+    return &traceEntries[(size_t)index];
+}
