@@ -13,3 +13,6 @@ int StopSoundHandle(SoundHandle sound);                     // every playing buf
 int IsSoundPlaying(SoundHandle sound);                      // 1 while any buffer plays (already in the frame it started), 0 if none
 int GetSoundAttenuation(SoundHandle sound);                 // the attenuation in hundredths of a dB now set (for tests)
 int GetLiveSoundCount();                                    // sounds currently alive (for leak checks in tests)
+// Loads several sounds at once: files are read in order, decoded on worker threads, and the
+// handles are created in the order of the paths (out[i] as LoadSoundFile(paths[i], bufferCount, -1) would give).
+int LoadSoundFilesBatch(const char* const* paths, int count, int bufferCount, SoundHandle* out);
