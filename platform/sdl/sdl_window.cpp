@@ -38,6 +38,10 @@ void* frameHookUser;
 
 int mouseX, mouseY, mouseButtons;
 unsigned char keyDown[256];
+// Presses seen since the last pump: a tap that goes down and up between two frames still
+// reads as held for one frame, so the game's held-state input never misses it.
+int mouseTapped;
+unsigned char keyTapped[256];
 
 const int64_t FRAME_NS = 1000000000LL / 60;
 int64_t pacingStart, pacingFrames;
@@ -55,8 +59,9 @@ int64_t NowNs()
 
 void ResetInput()
 {
-    mouseX = mouseY = mouseButtons = 0;
+    mouseX = mouseY = mouseButtons = mouseTapped = 0;
     memset(keyDown, 0, sizeof keyDown);
+    memset(keyTapped, 0, sizeof keyTapped);
 }
 
 void ApplyCaption()
@@ -102,6 +107,7 @@ void HandleEvent(const SDL_Event& ev)
         MouseFromWindow(ev.button.x, ev.button.y);
         if (ev.type == SDL_MOUSEBUTTONDOWN) {
             mouseButtons |= ButtonBit(ev.button.button);
+            mouseTapped |= ButtonBit(ev.button.button);
         } else {
             mouseButtons &= ~ButtonBit(ev.button.button);
         }
@@ -109,14 +115,18 @@ void HandleEvent(const SDL_Event& ev)
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         int dik = DikFromSdlScancode(ev.key.keysym.scancode);
-        if (dik > 0) keyDown[dik] = ev.type == SDL_KEYDOWN;
+        if (dik > 0) {
+            keyDown[dik] = ev.type == SDL_KEYDOWN;
+            if (ev.type == SDL_KEYDOWN) keyTapped[dik] = 1;
+        }
         break;
     }
     case SDL_WINDOWEVENT:
         if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             // Releases that happen elsewhere never reach us: nothing stays held.
             memset(keyDown, 0, sizeof keyDown);
-            mouseButtons = 0;
+            memset(keyTapped, 0, sizeof keyTapped);
+            mouseButtons = mouseTapped = 0;
         } else if (ev.window.event == SDL_WINDOWEVENT_LEAVE && window) {
             // The cursor goes on outside the window, as the desktop sees it.
             int gx, gy, wx, wy;
@@ -384,6 +394,8 @@ int PumpWindowMessages()
 {
     if (!started) return -1;
     SDL_Event ev;
+    mouseTapped = 0;
+    memset(keyTapped, 0, sizeof keyTapped);
     while (SDL_PollEvent(&ev)) HandleEvent(ev);
     if (!testDrive && !settings.runWhileInactive) {
         // Paused while another window has the focus.
@@ -405,9 +417,9 @@ int GetMousePosition(int* x, int* y)
     return 0;
 }
 
-int GetMouseButtons() { return mouseButtons; }
+int GetMouseButtons() { return mouseButtons | mouseTapped; }
 
-int IsKeyDown(int dikCode) { return dikCode > 0 && dikCode < 256 && keyDown[dikCode] ? 1 : 0; }
+int IsKeyDown(int dikCode) { return dikCode > 0 && dikCode < 256 && (keyDown[dikCode] || keyTapped[dikCode]) ? 1 : 0; }
 
 // --- test drive
 
