@@ -194,6 +194,9 @@ void ApplySoundVolumes()
             volume = 0;
         if (volume > 255)
             volume = 255;
+        // The settings' music switch silences the six tracks; the effect keeps its volume.
+        if (i < SOUND_COUNT - 1 && bgmOn == 0)
+            volume = 0;
         SetSoundVolume((int)volume, soundHandles[i]);
     }
 }
