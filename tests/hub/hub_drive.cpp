@@ -2,6 +2,7 @@
 #include <unistd.h>
 #include <string>
 #include "game/hub.h"
+#include "game/scenes.h"
 #include "game/message_window.h"
 #include "assets/asset_loader.h"
 #include "platform/sound.h"
@@ -112,7 +113,14 @@ const TraceEntry* RotatedAt(int image, int frame, int x, int y)
     return nullptr;
 }
 
-int PanelCentreX(int k) { return panelX[k] + panelW[k] / 2; }
-int PanelCentreY(int k) { return panelY[k] + panelH[k] / 2; }
-int BarCentreX(int index) { return barButtonRects[index][0] + barButtonRects[index][2] / 2; }
-int BarCentreY(int index) { return barButtonRects[index][1] + barButtonRects[index][3] / 2; }
+// The layouts are set when the game starts; a test may ask before its first run.
+static void EnsureLayouts()
+{
+    SetHubLayout();
+    SetReaderLayout();
+}
+
+int PanelCentreX(int k) { EnsureLayouts(); return panelX[k] + panelW[k] / 2; }
+int PanelCentreY(int k) { EnsureLayouts(); return panelY[k] + panelH[k] / 2; }
+int BarCentreX(int index) { EnsureLayouts(); return barButtonRects[index][0] + barButtonRects[index][2] / 2; }
+int BarCentreY(int index) { EnsureLayouts(); return barButtonRects[index][1] + barButtonRects[index][3] / 2; }
