@@ -14,7 +14,8 @@
 
 // "ネリサの旅路" in Shift-JIS.
 static const char WINDOW_CAPTION[] = "\x83\x6c\x83\x8a\x83\x54\x82\xcc\x97\xb7\x98\x48";
-static const char ARCHIVE_KEY_STRING[] = "plimet";
+// The archive key string is a build setting shared with the packer (default "plimet").
+static const char ARCHIVE_KEY_STRING[] = NERISA_ARCHIVE_KEY;
 static const char ARCHIVE_EXTENSION[] = "vlk";
 
 // The start values of the game state, before the save file may replace some of them.

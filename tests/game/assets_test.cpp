@@ -23,7 +23,7 @@ protected:
         ResetGameState();
         TestDriveEnable(1);
         ASSERT_EQ(0, InitLibrary());
-        SetArchiveKeyString("plimet");
+        SetArchiveKeyString(NERISA_ARCHIVE_KEY);
         SetArchiveExtension("vlk");
         SetDrawTarget(BackBuffer);
         started = true;

@@ -1,0 +1,12 @@
+// What the fuzzers do with one input, shared with the regression test that replays their finds.
+#pragma once
+#include <stddef.h>
+#include <stdint.h>
+
+// Writes the bytes as FZ.vlk in the working folder (scrambled with the key of "plimet" first when
+// asked, so that the input is the archive's plain image), then opens, reads, seeks and lists
+// whatever the archive holds through the file table. Leaves no archive or handle open.
+void ExerciseArchiveImage(const uint8_t* data, size_t size, bool scramble);
+
+// Decodes the bytes as a compressed block, into a buffer of the size its header claims (capped).
+void ExerciseCompressedBlock(const uint8_t* data, size_t size);

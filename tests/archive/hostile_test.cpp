@@ -1,0 +1,131 @@
+// Damaged and hostile archives: every table field and every byte of a compressed block set to
+// hostile values, and the inputs the fuzzers once crashed on. Nothing may read or write outside
+// its buffers (the sanitizer build checks) or hang; what opens must still read consistently.
+#include <dirent.h>
+#include <stdio.h>
+
+#include "archive_test_util.h"
+#include "fuzz/archive_exercise.h"
+
+namespace {
+
+PackNode HostileTree() {
+    PackNode tree = DirectoryNode();
+    AddPackFile(tree, "A.PNG", MakeTextBytes(3000, 50));
+    AddPackFile(tree, "b.bin", MakeBytes(300, 51));
+    AddPackFile(tree, "SUB\\X.PNG", MakeTextBytes(800, 52));
+    AddPackFile(tree, "SUB\\DEEP\\d", Bytes{'d'});
+    return tree;
+}
+
+Bytes PlainImage(int version) {
+    PackOptions options;
+    options.version = version;
+    options.scramble = false;
+    Bytes image;
+    EXPECT_TRUE(BuildArchive(HostileTree(), options, image, nullptr, nullptr));
+    return image;
+}
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> files;
+    if (DIR* d = opendir(folder.c_str())) {
+        while (dirent* e = readdir(d))
+            if (e->d_name[0] != '.') files.push_back(folder + "/" + e->d_name);
+        closedir(d);
+    }
+    return files;
+}
+
+Bytes ReadFile(const std::string& path) {
+    Bytes b;
+    if (FILE* f = fopen(path.c_str(), "rb")) {
+        int c;
+        while ((c = fgetc(f)) != EOF) b.push_back((uint8_t)c);
+        fclose(f);
+    }
+    return b;
+}
+
+}  // namespace
+
+class Hostile : public ArchiveTest {};
+
+TEST_F(Hostile, TableFieldsSetToHostileValues) {
+    for (int version : {1, 3}) {
+        const Bytes good = PlainImage(version);
+        ExerciseArchiveImage(good.data(), good.size(), true);
+        ArchiveHeader h;
+        ParseArchiveHeader(good.data(), &h);
+        const uint32_t values[] = {0, 1, 4, 16, 44, 0x7FFFFFFF, 0x80000000u, 0xFFFFFFF0u, 0xFFFFFFFFu,
+                                   h.tableBlockSize, h.tableBlockSize - 4, (uint32_t)good.size()};
+        std::vector<size_t> fields = {2, 4, 8, 12, 16, 20};
+        for (size_t at = 0; at + 4 <= h.tableBlockSize; at += 4) fields.push_back(h.tableBlockOffset + at);
+        for (size_t field : fields) {
+            for (uint32_t v : values) {
+                Bytes image = good;
+                StoreU32(&image[field], v);
+                ExerciseArchiveImage(image.data(), image.size(), true);
+            }
+        }
+        // Truncated images.
+        for (size_t keep : {0ul, 1ul, 23ul, 24ul, (size_t)h.tableBlockOffset, good.size() - 1}) {
+            ExerciseArchiveImage(good.data(), keep, true);
+        }
+    }
+}
+
+TEST_F(Hostile, CompressedBlockBytes) {
+    const Bytes good = PlainImage(3);
+    // The first entry, A.PNG, is compressed and its block starts the data area.
+    ArchiveHeader h;
+    ParseArchiveHeader(good.data(), &h);
+    uint32_t blockSize = LoadU32(&good[h.dataAreaOffset + 4]);
+    ASSERT_LT(blockSize, 3000u);
+    uint8_t escape = good[h.dataAreaOffset + 8];
+    // The header and the first codes byte by byte, then every third byte (the fuzzer goes further).
+    for (size_t at = 0; at < blockSize; at += at < 64 ? 1 : 3) {
+        uint8_t old = good[h.dataAreaOffset + at];
+        for (uint8_t v : {(uint8_t)0, (uint8_t)0xFF, escape, (uint8_t)(escape + 1), (uint8_t)(old ^ 0x55)}) {
+            Bytes image = good;
+            image[h.dataAreaOffset + at] = v;
+            ExerciseArchiveImage(image.data(), image.size(), true);
+        }
+    }
+    // A damaged block fails the open; the other entries of the archive still read.
+    Bytes image = good;
+    image[h.dataAreaOffset + COMPRESSED_HEADER_SIZE + 1] ^= 0x55;
+    uint8_t key[12];
+    DeriveArchiveKey("plimet", key);
+    ApplyArchiveKey(image.data(), image.size(), 0, key);
+    folder.Write("02dat.vlk", image);
+    InitArchiveModule();
+    SetArchiveKeyString("plimet");
+    SetArchiveExtension("vlk");
+    FileHandle damaged = FileAccessOpen("02dat\\A.PNG", 0, 1, 0);
+    if (damaged) {
+        // The change happened to leave a valid stream: then it reads whole.
+        FileAccessSeek(damaged, 0, 2);
+        EXPECT_EQ(FileAccessTell(damaged), 3000);
+        FileAccessClose(damaged);
+    }
+    EXPECT_TRUE(ReadThroughTable("02dat\\b.bin") == MakeBytes(300, 51));
+}
+
+TEST_F(Hostile, FuzzerFindsStayFixed) {
+    std::string root = std::string(TEST_SOURCE_DIR) + "/archive/fixtures/crashers";
+    int replayed = 0;
+    for (const std::string& path : FilesIn(root + "/archive")) {
+        Bytes input = ReadFile(path);
+        SCOPED_TRACE(path);
+        ExerciseArchiveImage(input.data(), input.size(), true);
+        replayed++;
+    }
+    for (const std::string& path : FilesIn(root + "/decompress")) {
+        Bytes input = ReadFile(path);
+        SCOPED_TRACE(path);
+        ExerciseCompressedBlock(input.data(), input.size());
+        replayed++;
+    }
+    RecordProperty("replayed", replayed);
+}
