@@ -15,13 +15,13 @@
 #include "../platform/file.h"
 #include "../platform/sys.h"
 
-#include <limits.h>
 #include <stdio.h>
 #include <string.h>
 
 static_assert(sizeof(int) == 4, "the file holds 32-bit integers");
 
 enum { SAVE_FIELD_COUNT = 29, LEVEL_MAX = 5, MESSAGE_SPEED_MAX = 5, BGM_VOLUME_MAX = 100, BGM_VOLUME_STEP = 10 };
+enum { MAPPED_PATH_BYTES = 4096 };
 
 byte slotUsed[SAVE_SLOT_COUNT];
 byte savedReserved1[100];
@@ -149,7 +149,7 @@ static int WriteSaveFile()
 static int ReadSaveFile()
 {
     SetSaveFilePath();
-    char path[PATH_MAX];
+    char path[MAPPED_PATH_BYTES];
     if (MapWindowsPath(saveFilePath, path, sizeof path) != 0) return -1;
     FILE* stream = fopen(path, "rb");
     if (!stream) return -1;
@@ -184,27 +184,42 @@ static bool FieldReached(int fieldNumber, int bytesRead)
 }
 
 // The system data out of the image: unlock flags 0..19, page-read marks and the six settings.
-// Only the fields that the file reached are taken, so a short file keeps the defaults of the rest.
+// Only the fields that the file reached are taken, so a short file keeps the defaults of the rest;
+// those fields take the defaults into the image too, so that a later load of a slot keeps them.
 static void RestoreSystemData(int bytesRead)
 {
     if (FieldReached(FIELD_CG_UNLOCKED, bytesRead))
         for (int i = 0; i < SAVED_UNLOCK_FLAGS; ++i) cgUnlocked[i] = AsFlag(savedCgUnlocked[i]);
+    else
+        memcpy(savedCgUnlocked, cgUnlocked, sizeof savedCgUnlocked);
     if (FieldReached(FIELD_REPLAY_UNLOCKED, bytesRead))
         for (int i = 0; i < SAVED_UNLOCK_FLAGS; ++i) replayUnlocked[i] = AsFlag(savedReplayUnlocked[i]);
+    else
+        memcpy(savedReplayUnlocked, replayUnlocked, sizeof savedReplayUnlocked);
     if (FieldReached(FIELD_PAGE_READ, bytesRead))
         for (int s = 0; s < MAX_SCENARIOS; ++s)
             for (int p = 0; p < MAX_PAGES; ++p) pageRead[s][p] = AsFlag(savedPageRead[s][p]);
+    else
+        memcpy(savedPageRead, pageRead, sizeof savedPageRead);
     if (FieldReached(FIELD_WINDOW_MODE, bytesRead)) windowMode = AsFlag(savedWindowMode);
+    else savedWindowMode = windowMode;
     if (FieldReached(FIELD_SKIP_UNREAD, bytesRead)) skipUnread = AsFlag(savedSkipUnread);
+    else savedSkipUnread = skipUnread;
     if (FieldReached(FIELD_RIGHT_CLICK, bytesRead))
         rightClickAction = Clamp(savedRightClickAction, RCLICK_HIDE_WINDOW, RCLICK_SYSTEM_MENU);
+    else
+        savedRightClickAction = rightClickAction;
     if (FieldReached(FIELD_MESSAGE_SPEED, bytesRead)) messageSpeed = Clamp(savedMessageSpeed, 0, MESSAGE_SPEED_MAX);
+    else savedMessageSpeed = messageSpeed;
     if (FieldReached(FIELD_BGM_VOLUME, bytesRead)) {
         // The volume moves in steps of 10: a value between steps goes to the nearest one.
         int volume = Clamp(savedBgmVolume, 0, BGM_VOLUME_MAX);
         bgmVolume = (volume + BGM_VOLUME_STEP / 2) / BGM_VOLUME_STEP * BGM_VOLUME_STEP;
+    } else {
+        savedBgmVolume = bgmVolume;
     }
     if (FieldReached(FIELD_BGM_ON, bytesRead)) bgmOn = AsFlag(savedBgmOn);
+    else savedBgmOn = bgmOn;
 }
 
 static void StoreSystemData()

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <stdio.h>
+#include <string>
+#include <vector>
+
 namespace {
 
 class LifecycleTest : public ::testing::Test {
@@ -107,6 +111,40 @@ TEST_F(LifecycleTest, WithoutDataEveryHandleFailsAndTheGameRuns)
     EXPECT_EQ(2 + 106 + 61 + 1, failed);
     for (int i = 0; i < 7; i++)
         EXPECT_EQ(-1, soundHandles[i]);
+}
+
+TEST_F(LifecycleTest, ASavedWindowSettingLoadsBothGroupsBeforeTheBoot)
+{
+    // The first load of each group comes from the start-up (before the platform runs, so it
+    // fails), the second from the boot; without the setting only the boot loads.
+    for (int saved : { 0, 1 }) {
+        SCOPED_TRACE(testing::Message() << "saved window setting " << saved);
+        std::vector<unsigned char> file(12395, 0);
+        file[12150] = (unsigned char)saved;
+        FILE* f = fopen("prgss.dat", "wb");
+        ASSERT_NE(nullptr, f);
+        ASSERT_EQ(file.size(), fwrite(file.data(), 1, file.size(), f));
+        fclose(f);
+
+        GameRunResult r = RunGame([](int next) {
+            if (next == 0)
+                TraceEnable(1);
+        }, 205);
+        TraceEnable(0);
+        EXPECT_EQ(0, r.exitCode);
+        EXPECT_EQ(saved, windowMode);
+        std::vector<std::string> loads;
+        for (int i = 0; i < TraceCount(); i++)
+            if (TraceAt(i)->kind == TRACE_LOAD_IMAGE)
+                loads.push_back(TraceAt(i)->text);
+        const size_t groups = 2 + 106 + 61 + 1;
+        ASSERT_EQ(saved ? 2 * groups : groups, loads.size());
+        for (size_t first = 0; first < loads.size(); first += groups) {
+            EXPECT_EQ("02dat\\warning.png", loads[first]);
+            EXPECT_EQ("02dat\\eff01.png", loads[first + 2]);
+        }
+        EXPECT_EQ(1, scenePhase[SCENE_TITLE][PHASE_RUN] + scenePhase[SCENE_TITLE][PHASE_ENTER]);
+    }
 }
 
 }  // namespace

@@ -371,16 +371,27 @@ TEST_F(SaveFileTest, ShortFilesAtStartUp)
 
         Bytes expected(SAVE_FILE_SIZE, 0);
         std::copy(full.begin(), full.begin() + c.length, expected.begin());
+        if (c.length > 0) {
+            // The settings the file did not reach keep their defaults, in the image too.
+            if (c.length <= 12151) expected[12151] = 1;
+            if (c.length <= 12260) PutLE32(expected, 12260, 30);
+            if (c.length <= 12264) expected[12264] = 1;
+        }
         ExpectImageEquals(expected);
-        EXPECT_EQ(cgUnlocked[1], c.cgRead ? 1 : 0);
-        EXPECT_EQ(replayUnlocked[19], c.cgRead ? 1 : 0);
-        // 5,000 bytes give field 18 its first 2,850 bytes.
-        EXPECT_EQ(pageRead[28][49], c.length >= 5000 ? full[2150 + 2849] : 0);
-        EXPECT_EQ(pageRead[28][50], c.pageReadWhole ? full[2150 + 2850] : 0);
-        EXPECT_EQ(windowMode, c.settingsRead ? 1 : 0);
-        EXPECT_EQ(skipUnread, c.settingsRead ? 0 : 1);
-        EXPECT_EQ(bgmVolume, c.settingsRead ? 70 : 30);
-        EXPECT_EQ(bgmOn, c.length > 12264 ? 0 : 1);
+        // A slot loaded afterwards from the same short file leaves those defaults alone.
+        for (int load = 0; load < (c.length > 0 ? 2 : 1); ++load) {
+            SCOPED_TRACE(load ? "after loading slot 0" : "after the start-up read");
+            EXPECT_EQ(cgUnlocked[1], c.cgRead ? 1 : 0);
+            EXPECT_EQ(replayUnlocked[19], c.cgRead ? 1 : 0);
+            // 5,000 bytes give field 18 its first 2,850 bytes.
+            EXPECT_EQ(pageRead[28][49], c.length >= 5000 ? full[2150 + 2849] : 0);
+            EXPECT_EQ(pageRead[28][50], c.pageReadWhole ? full[2150 + 2850] : 0);
+            EXPECT_EQ(windowMode, c.settingsRead ? 1 : 0);
+            EXPECT_EQ(skipUnread, c.settingsRead ? 0 : 1);
+            EXPECT_EQ(bgmVolume, c.settingsRead ? 70 : 30);
+            EXPECT_EQ(bgmOn, c.length > 12264 ? 0 : 1);
+            LoadGameFromSlot(0);
+        }
     }
 }
 
