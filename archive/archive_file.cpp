@@ -148,20 +148,30 @@ int ReadEntryNames(const ArchiveContext* context, const ArchiveFileEntry* entry,
     return 0;
 }
 
-int EnterArchiveSubdirectory(ArchiveContext* context, const NameSearchKey* key) {
+// The first entry of the current directory that matches the key and is (or is not) a directory.
+static int FindEntryInCurrent(ArchiveContext* context, const NameSearchKey* key, int wantDirectory,
+                              ArchiveFileEntry* entryOut) {
     ArchiveDirectoryRecord current;
     if (ReadDirectoryRecord(context, context->currentDirectory, &current) != 0) return -1;
     uint32_t count = UsableEntryCount(context, &current);
     for (uint32_t i = 0; i < count; i++) {
         ArchiveFileEntry entry;
         ReadDirectoryEntry(context, &current, i, &entry);
-        if (!(entry.attributes & FILE_ATTRIBUTE_DIRECTORY) || !EntryMatchesKey(context, &entry, key)) continue;
-        ArchiveDirectoryRecord target;
-        if (ReadDirectoryRecord(context, entry.dataOffset, &target) != 0) return -1;
-        context->currentDirectory = entry.dataOffset;
+        int isDirectory = (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        if (isDirectory != wantDirectory || !EntryMatchesKey(context, &entry, key)) continue;
+        *entryOut = entry;
         return 0;
     }
     return -1;
+}
+
+int EnterArchiveSubdirectory(ArchiveContext* context, const NameSearchKey* key) {
+    ArchiveFileEntry entry;
+    if (FindEntryInCurrent(context, key, 1, &entry) != 0) return -1;
+    ArchiveDirectoryRecord target;
+    if (ReadDirectoryRecord(context, entry.dataOffset, &target) != 0) return -1;
+    context->currentDirectory = entry.dataOffset;
+    return 0;
 }
 
 // The length of the next component of a '\'-separated path; a double-byte character is never split.
@@ -213,20 +223,6 @@ int ChangeArchiveDirectory(ArchiveContext* context, const char* path, int restor
     return 0;
 }
 
-static int FindFileInCurrent(ArchiveContext* context, const NameSearchKey* key, ArchiveFileEntry* entryOut) {
-    ArchiveDirectoryRecord current;
-    if (ReadDirectoryRecord(context, context->currentDirectory, &current) != 0) return -1;
-    uint32_t count = UsableEntryCount(context, &current);
-    for (uint32_t i = 0; i < count; i++) {
-        ArchiveFileEntry entry;
-        ReadDirectoryEntry(context, &current, i, &entry);
-        if ((entry.attributes & FILE_ATTRIBUTE_DIRECTORY) || !EntryMatchesKey(context, &entry, key)) continue;
-        *entryOut = entry;
-        return 0;
-    }
-    return -1;
-}
-
 int FindArchiveFileEntry(ArchiveContext* context, const char* path, ArchiveFileEntry* entryOut) {
     uint32_t start = context->currentDirectory;
     NameSearchKey key;
@@ -236,7 +232,7 @@ int FindArchiveFileEntry(ArchiveContext* context, const char* path, ArchiveFileE
         size_t n = ComponentLength(s);
         if (s[n] == 0) {
             // The last component names the file.
-            if (n > 0 && MakeNameKey(&key, s, nullptr) == 0) result = FindFileInCurrent(context, &key, entryOut);
+            if (n > 0 && MakeNameKey(&key, s, nullptr) == 0) result = FindEntryInCurrent(context, &key, 0, entryOut);
             break;
         }
         if (n == 0) context->currentDirectory = 0;

@@ -7,7 +7,6 @@
 #include "../assets/asset_loader.h"
 
 enum { CG_GALLERY_CELLS = 11, CG_GRID_COLUMNS = 4, CG_GRID_ROWS = 3 };
-enum { GALLERY_TITLE_ZOOM_FRAMES = 20 };
 
 // Cell k (1..11) shows CG CELL_CG[k]; CG 2 has no cell.
 static const int CELL_CG[CG_GALLERY_CELLS + 1] = { 0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 };
@@ -61,19 +60,6 @@ static void DrawCell(int k)
     SetDrawBrightness(255, 255, 255);
 }
 
-// The title menu's gallery item heads the screen: it shrinks into place and fades in over 20 frames.
-static void DrawGalleryTitle()
-{
-    int f = frameCount;
-    if (f < GALLERY_TITLE_ZOOM_FRAMES) {
-        SetBlendMode(BlendAlpha, 55 + 10 * f);
-        DrawImageStretched(2 * f, 480 + 2 * f, 186 - 2 * f, 588 - 2 * f, titleButtonImages[4], 1);
-        SetBlendMode(BlendNone, 0);
-    } else {
-        DrawImageStretched(40, 520, 146, 548, titleButtonImages[4], 1);
-    }
-}
-
 static void DrawGrid()
 {
     ClearDrawTarget();
@@ -82,7 +68,7 @@ static void DrawGrid()
     for (int k = 1; k <= CG_GALLERY_CELLS; k++)
         DrawCell(k);
     DrawBackButton();
-    DrawGalleryTitle();
+    DrawGalleryHeading(titleButtonImages[4], 106);
 }
 
 static void HitTestGrid()

@@ -1,5 +1,6 @@
 // The story reader: builds the rows of the current page every frame, reveals them with the
 // typewriter or at once, turns pages on clicks, Ctrl, skip and auto, and hides the window on request.
+#include <limits.h>
 #include <string.h>
 #include "scenes.h"
 #include "state.h"
@@ -114,7 +115,8 @@ static void CompleteSlot(int cooldown)
 static void TypewriterReveal()
 {
     int s = currentScenario, p = currentPage, l = currentLine;
-    typeTick += 1;
+    // The count goes on while a complete page waits; a page left open for over a year must not wrap it.
+    if (typeTick < INT_MAX) typeTick += 1;
     if (typeTick < messageSpeed) return;
     if (shownChars < lineCharCount[s][p][l]) {
         shownChars += 1;

@@ -9,7 +9,6 @@
 
 enum { REPLAY_COLUMNS = 2, REPLAY_ROWS = 15, HOVER_REPLAY_BASE = 100 };
 enum { PREVIEW_X1 = 410, PREVIEW_Y1 = 40, PREVIEW_X2 = 770, PREVIEW_Y2 = 310 };
-enum { REPLAY_TITLE_ZOOM_FRAMES = 20 };
 
 // "???", the label of a locked replay.
 static const char LOCKED_LABEL[] = "???";
@@ -65,19 +64,6 @@ static void DrawPreview()
     SetDrawBrightness(255, 255, 255);
 }
 
-// The title menu's replay item heads the screen, one pixel narrower than the CG gallery's.
-static void DrawReplayTitle()
-{
-    int f = frameCount;
-    if (f < REPLAY_TITLE_ZOOM_FRAMES) {
-        SetBlendMode(BlendAlpha, 55 + 10 * f);
-        DrawImageStretched(2 * f, 480 + 2 * f, 185 - 2 * f, 588 - 2 * f, titleButtonImages[5], 1);
-        SetBlendMode(BlendNone, 0);
-    } else {
-        DrawImageStretched(40, 520, 145, 548, titleButtonImages[5], 1);
-    }
-}
-
 static void DrawList()
 {
     ClearDrawTarget();
@@ -89,7 +75,7 @@ static void DrawList()
         DrawEntry(k);
     DrawPreview();
     DrawBackButton();
-    DrawReplayTitle();
+    DrawGalleryHeading(titleButtonImages[5], 105);
 }
 
 static void HitTestList()

@@ -208,3 +208,16 @@ int FadeValue(int t, double k)
 {
     return TruncateToInt(t * 255 * k);
 }
+
+void DrawGalleryHeading(ImageHandle image, int width)
+{
+    const int ZOOM_FRAMES = 20;
+    int f = frameCount;
+    if (f < ZOOM_FRAMES) {
+        SetBlendMode(BlendAlpha, 55 + 10 * f);
+        DrawImageStretched(2 * f, 480 + 2 * f, 40 + width + 40 - 2 * f, 588 - 2 * f, image, 1);
+        SetBlendMode(BlendNone, 0);
+    } else {
+        DrawImageStretched(40, 520, 40 + width, 548, image, 1);
+    }
+}

@@ -33,6 +33,9 @@ void DrawMenuBackdrop();               // titleBgImage at brightness 20, then th
 void DrawBackButton();                 // backButtonImage at backButtonRect, pulsing while hovered
 void TakeScreenCapture();              // releases the previous capture, then captures this frame
 int FadeValue(int t, double k);        // TruncateToInt(t * 255 * k)
+// A gallery's heading (the title menu's item picture): it shrinks into place and fades in over
+// 20 frames, ending at (40, 520) with the given width, 28 high.
+void DrawGalleryHeading(ImageHandle image, int width);
 
 extern int backButtonRect[4];
 extern ImageHandle captureImage;

@@ -1,11 +1,14 @@
 // The reader's text: reveal timings, the click gate, held buttons, auto and skip, the hidden
 // window and the right-click actions, and when the page-turn effect sounds.
 #include <gtest/gtest.h>
+#include <limits.h>
+#include <string>
 #include <vector>
 #include "reader_drive.h"
 #include "game/script_tables.h"
 #include "game/message_window.h"
 #include "game/reader.h"
+#include "platform/draw.h"
 #include "platform/input.h"
 #include "../harness/trace_query.h"
 
@@ -542,6 +545,146 @@ TEST(ReaderSound, PageFourEffectOnlyOnClickOrAuto)
         EXPECT_FALSE(m06AtEnd);
         EXPECT_EQ(1, StopsOf(SOUND_M06, turnedAt + 1));
     }
+}
+
+// Only a reading started from the hub or the replay gallery starts afresh, and not when the load or
+// save screen hands back to it; every other entry reads on where the position stands.
+TEST(ReaderEntry, FreshReadingOnlyFromHubOrGallery)
+{
+    struct Case {
+        int returnScene, exitCause;
+        bool fresh;
+    } cases[] = {
+        {SCENE_HUB, EXIT_CAUSE_NONE, true},
+        {SCENE_REPLAY_GALLERY, EXIT_CAUSE_NONE, true},
+        {SCENE_REPLAY_GALLERY, EXIT_CAUSE_LOAD, false},
+        {SCENE_REPLAY_GALLERY, EXIT_CAUSE_SAVE, false},
+        {SCENE_HUB, EXIT_CAUSE_SAVE, false},
+        {SCENE_READER, EXIT_CAUSE_NONE, false},
+        {SCENE_TITLE, EXIT_CAUSE_NONE, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.returnScene << " " << c.exitCause);
+        int page = -1, line = -1, readMark = -1, doneMark = -1;
+        ReaderDrive d;
+        d.scenario = S;
+        d.page = 2;
+        d.line = 1;
+        d.returnScene = c.returnScene;
+        d.exitCause = c.exitCause;
+        d.speed = 3;  // nothing moves in the first frame
+        d.frames = 1;
+        d.setup = [] {
+            SetTestScenario(S, 3);
+            for (int p = 0; p < 3; p++) SetTestPage(S, p, {4, 4});
+            pageRead[7][3] = 1;
+            lineDone[7][3][0] = 1;
+        };
+        d.observe = [&](int k) {
+            if (k != 1) return;
+            page = currentPage;
+            line = currentLine;
+            readMark = pageRead[7][3];
+            doneMark = lineDone[7][3][0];
+        };
+        ASSERT_EQ(0, RunReader(d));
+        EXPECT_EQ(c.fresh ? 0 : 2, page);
+        EXPECT_EQ(c.fresh ? 0 : 1, line);
+        EXPECT_EQ(c.fresh ? 0 : 1, readMark);
+        EXPECT_EQ(c.fresh ? 0 : 1, doneMark);
+    }
+}
+
+// The five rows in black one pixel down and right, then in white, then the speaker's name the same
+// way beside the first row; nothing of it while the window is hidden.
+TEST(ReaderText, RowsShadowedThenSpeakerBesideFirstRow)
+{
+    TraceEntry texts[12] = {};
+    int order[12] = {};
+    int textCount = -1, hiddenTexts = -1, hiddenRects = -1;
+    ColorValue black = 0, white = 0;
+    ReaderDrive d;
+    d.scenario = S;
+    d.frames = 8;
+    d.trace = true;
+    d.setup = [] {
+        SetTestScenario(S, 1);
+        SetTestPage(S, 0, {3, 2}, "ネリサ");
+        rightClickAction = RCLICK_HIDE_WINDOW;
+    };
+    d.input = [](int k) { HoldButtons(k >= 6 ? MouseRight : 0); };
+    d.observe = [&](int k) {
+        if (k == 4) {
+            black = GetColorValue(0, 0, 0);
+            white = GetColorValue(255, 255, 255);
+            textCount = TraceCountKind(TRACE_DRAW_TEXT, 4);
+            for (int i = 0; i < 12; i++) {
+                const TraceEntry* e = TraceFindKind(TRACE_DRAW_TEXT, 4, i);
+                order[i] = TraceIndexOf(e);
+                if (e) texts[i] = *e;
+            }
+        }
+        if (k == 7) {
+            hiddenTexts = TraceCountKind(TRACE_DRAW_TEXT, 7);
+            hiddenRects = TraceCountKind(TRACE_DRAW_RECT, 7);
+        }
+    };
+    ASSERT_EQ(0, RunReader(d));
+    ASSERT_EQ(12, textCount);
+    char name[64] = {};
+    ASSERT_GE(Utf8ToSjis("ネリサ", name, sizeof name), 0);
+    for (int i = 0; i < 12; i++) {
+        SCOPED_TRACE(i);
+        ASSERT_GE(order[i], 0);
+        const TraceEntry* e = &texts[i];
+        bool shadow = i < 5 || i == 10;
+        int row = i < 10 ? i % 5 : -1;
+        int x = row >= 0 ? 80 : 25, y = row >= 0 ? 490 + 20 * row : 487;
+        EXPECT_EQ(x + (shadow ? 1 : 0), e->args[0]);
+        EXPECT_EQ(y + (shadow ? 1 : 0), e->args[1]);
+        EXPECT_EQ(shadow ? black : white, (ColorValue)e->args[2]);
+        if (row < 0) {
+            EXPECT_STREQ(name, e->text);
+        } else {
+            std::string expected(scriptText[S][0][row], row < 2 ? 2 * lineCharCount[S][0][row] : 0);
+            EXPECT_EQ(expected, e->text);
+        }
+        if (i > 0) {
+            EXPECT_GT(order[i], order[i - 1]);
+        }
+    }
+    EXPECT_EQ(0, hiddenTexts);
+    EXPECT_EQ(0, hiddenRects);
+}
+
+// The typewriter's tick keeps counting on a complete page without ever wrapping round, so the
+// page reached by the turn still shows its second character in the very next frame.
+TEST(ReaderReveal, TickOnACompletePageNeverWraps)
+{
+    std::vector<int> tick(1), row0(1), page(1);
+    ReaderDrive d;
+    d.scenario = S;
+    d.line = 1;  // the completion slot of a one-line page
+    d.speed = 3;
+    d.frames = 5;
+    d.setup = [] {
+        SetTestScenario(S, 2);
+        SetTestPage(S, 0, {2});
+        SetTestPage(S, 1, {4});
+        typeTick = INT_MAX - 1;
+    };
+    d.input = [](int k) { HoldKey(DIK_LCONTROL, k == 3); };
+    d.observe = [&](int) {
+        tick.push_back(typeTick);
+        row0.push_back(ShownInRow(0));
+        page.push_back(currentPage);
+    };
+    ASSERT_EQ(0, RunReader(d));
+    EXPECT_EQ(INT_MAX, tick[1]);
+    EXPECT_EQ(INT_MAX, tick[2]);
+    EXPECT_EQ(1, page[3]);
+    EXPECT_EQ(1, row0[4]);
+    EXPECT_EQ(2, row0[5]);
 }
 
 }  // namespace
