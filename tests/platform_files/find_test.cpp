@@ -2,7 +2,7 @@
 // each found name reports.
 #include "platform/file.h"
 #include "platform/sys.h"
-#include "temp_folder.h"
+#include "../harness/temp_folder.h"
 
 #include <fcntl.h>
 #include <string.h>

@@ -2,7 +2,7 @@
 // with Shift-JIS names whose second byte is a backslash or a letter.
 #include "platform/file.h"
 #include "platform/sys.h"
-#include "temp_folder.h"
+#include "../harness/temp_folder.h"
 
 #include <limits.h>
 #include <string.h>

@@ -2,7 +2,7 @@
 // the order they were given, each read all or nothing.
 #include "platform/file.h"
 #include "platform/sys.h"
-#include "temp_folder.h"
+#include "../harness/temp_folder.h"
 
 #include <random>
 #include <string.h>

@@ -3,7 +3,7 @@
 #include "platform/file.h"
 #include "platform/sys.h"
 #include "platform/window.h"
-#include "temp_folder.h"
+#include "../harness/temp_folder.h"
 
 #include <algorithm>
 #include <dirent.h>

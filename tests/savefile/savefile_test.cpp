@@ -1,5 +1,6 @@
 // The save file: its byte layout against a fixture built from the format's table, the four
 // operations, short, long and random files, damaged values, and writes that fail or are killed.
+#include "../harness/temp_folder.h"
 #include "assets/savefile.h"
 #include "game/script_tables.h"
 #include "platform/sys.h"
@@ -106,24 +107,12 @@ std::string FixturePath()
 }
 
 // Each test runs in an empty folder of its own, with the game as at program start.
-class SaveFileTest : public ::testing::Test {
+class SaveFileTest : public TempFolderTest {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/nerisa-save-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-        char cwd[4096];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        previous = cwd;
-        ASSERT_EQ(chdir(folder.c_str()), 0);
+        TempFolderTest::SetUp();
         StartProgram();
-    }
-    void TearDown() override
-    {
-        if (chdir(previous.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << previous;
-        std::string command = "rm -rf '" + folder + "'";
-        if (system(command.c_str()) != 0) ADD_FAILURE() << "cannot remove " << folder;
     }
 
     // The state of a fresh program before the save file is read.
@@ -148,8 +137,6 @@ protected:
         closedir(dir);
         return names;
     }
-
-    std::string folder, previous;
 };
 
 TEST_F(SaveFileTest, FixtureReadsIntoTheImageAndWritesBackByteForByte)
