@@ -116,12 +116,12 @@ static void Toggle(byte* flag)
 }
 
 // A level set here starts at its least gauge with nothing pending, so the hub shows it at once
-// and plays no level-up for it.
+// and plays no level-up for it. "down" works from any level above 0 and "up" below the top, so a
+// level past the top (a gauge that ran over several thresholds) can still be stepped back.
 static void StepLevel(int step)
 {
-    int target = level + step;
-    if (target < 0 || target > MAX_LEVEL) return;
-    level = target;
+    if (step < 0 ? level <= 0 : level >= MAX_LEVEL) return;
+    level += step;
     gauge = LeastGaugeOfLevel(level);
     gaugePending = 0;
     gaugePrev = gauge;

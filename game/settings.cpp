@@ -5,6 +5,7 @@
 #include "layouts.h"
 #include "entry.h"
 #include "scene_machine.h"
+#include "reader.h"
 #include "../assets/asset_loader.h"
 #include "../assets/savefile.h"
 
@@ -13,7 +14,7 @@ enum {
     HOVER_RCLICK_SKIP = 5, HOVER_RCLICK_MENU = 6, HOVER_WINDOW_MODE = 7, HOVER_VOLUME_DOWN = 8,
     HOVER_VOLUME_UP = 9, HOVER_BGM_SWITCH = 10
 };
-enum { SETTINGS_SPEED_MAX = 5, BGM_VOLUME_MAX = 100, BGM_VOLUME_STEP = 10 };
+enum { BGM_VOLUME_MAX = 100, BGM_VOLUME_STEP = 10 };
 
 // Indices into settingsRects.
 enum {
@@ -70,7 +71,7 @@ static void DrawControl(int rect, const char* text, int hover)
 static void DrawSpeedBar()
 {
     int x = settingsRects[RECT_SPEED_BAR][0], y = settingsRects[RECT_SPEED_BAR][1];
-    int steps = SETTINGS_SPEED_MAX - messageSpeed;
+    int steps = MESSAGE_SPEED_MAX - messageSpeed;
     SetDrawBrightness(steps * 50, 70, 255 - steps * 50);
     DrawImageStretched(x - 50, y - 2, x + steps * 28 - 49, y + 20, effectImage, 1);
     SetDrawBrightness(255, 255, 255);
@@ -177,8 +178,8 @@ static void ActOnControl()
 {
     switch (hoverId) {
     case HOVER_SPEED_SLOW:
-        if (++messageSpeed > SETTINGS_SPEED_MAX)
-            messageSpeed = SETTINGS_SPEED_MAX;
+        if (++messageSpeed > MESSAGE_SPEED_MAX)
+            messageSpeed = MESSAGE_SPEED_MAX;
         break;
     case HOVER_SPEED_FAST:
         if (--messageSpeed < 0)

@@ -245,6 +245,36 @@ TEST(FlagEditor, LevelButtons)
     ExpectText(2 + 12 * 5 + 1, 100, 330, "Lv 5", WHITE);
 }
 
+// A level past the top (a gauge that ran over thresholds from a high level): "up" does nothing,
+// "down" steps back one level at a time, with the top's gauge until it is within the levels.
+TEST(FlagEditor, LevelPastTheTopStepsDown)
+{
+    const struct { int x, lvl, gaugeValue; } PRESSES[] = {
+        {220, 7, 520}, {30, 6, 500}, {30, 5, 500}, {30, 4, 440},
+    };
+    const int n = sizeof PRESSES / sizeof PRESSES[0];
+    std::vector<int> lvl, g;
+    HubDrive d = Editor(12 * n + 4);
+    d.lvl = 7;
+    d.gaugeValue = 520;
+    d.input = [&](int k) {
+        int i = (k - 2) / 12;
+        if (i < n) MoveMouse(PRESSES[i].x, 345);
+        HoldButtons(k >= 2 && (k - 2) % 12 == 0 && i < n ? MouseLeft : 0);
+    };
+    d.observe = [&](int k) {
+        if (k < 2 || (k - 2) % 12 != 0) return;
+        lvl.push_back(level);
+        g.push_back(gauge);
+    };
+    ASSERT_EQ(0, RunHub(d));
+    ASSERT_GE((int)lvl.size(), n);
+    for (int i = 0; i < n; i++) {
+        EXPECT_EQ(PRESSES[i].lvl, lvl[i]) << i;
+        EXPECT_EQ(PRESSES[i].gaugeValue, g[i]) << i;
+    }
+}
+
 // Back on the hub after "down" from level 3: background, open commands and gauge bar follow at
 // once, with no level-up effect and no old gain added.
 TEST(FlagEditor, LevelSetHereShowsOnTheHubWithoutEffect)
