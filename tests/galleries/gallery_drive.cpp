@@ -55,30 +55,17 @@ static void ApplyInput(const GalleryDrive& d, int k)
 
 int RunGallery(GalleryDrive& d)
 {
-    std::string folder = MakeGameFolder(d.gameData);
-    int exitCode;
-    {
-        ScopedWorkingFolder inFolder(folder);
-        GameRunResult result = RunGame([&](int next) {
-            if (next == 0)
-                TestDriveSetMouse(0, 0);
-            if (next == 1)
-                EnterGallery(d);
-            else if (next >= 2 && d.observe)
-                d.observe(next - 1);
-            if (next >= 1 && next <= d.frames) {
-                ApplyInput(d, next);
-                if (d.input)
-                    d.input(next);
-            }
-            if (next > d.frames)
-                TestDriveCloseWindow();
-        }, d.frames + 5);
-        exitCode = result.exitCode;
-    }
-    TraceEnable(0);
-    RemoveGameFolder(folder);
-    return exitCode;
+    SceneDrive drive;
+    drive.gameData = d.gameData;
+    drive.frames = d.frames;
+    drive.beforeStart = [] { TestDriveSetMouse(0, 0); };
+    drive.enter = [&] { EnterGallery(d); };
+    drive.input = [&](int k) {
+        ApplyInput(d, k);
+        if (d.input) d.input(k);
+    };
+    drive.observe = d.observe;
+    return RunSceneDrive(drive);
 }
 
 std::vector<const TraceEntry*> PresentedEntries(int frame)

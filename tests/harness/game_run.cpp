@@ -103,3 +103,36 @@ bool GameDataAvailable()
     std::string runDir = NERISA_RUN_DIR;
     return stat((runDir + "/02dat/cg_title.png").c_str(), &st) == 0;
 }
+
+std::string TestSoundsFolder()
+{
+    return std::string(TEST_SOURCE_DIR) + "/harness/fixtures/02dat";
+}
+
+int RunSceneDrive(SceneDrive& d)
+{
+    bool ownFolder = d.folder.empty();
+    std::string folder = ownFolder ? MakeGameFolder(d.gameData) : d.folder;
+    std::string data = folder + "/02dat";
+    if (d.testSounds && !d.gameData && access(data.c_str(), F_OK) != 0 &&
+        symlink(TestSoundsFolder().c_str(), data.c_str()) != 0) {
+        if (ownFolder) RemoveGameFolder(folder);
+        return -100;
+    }
+    int exitCode;
+    {
+        ScopedWorkingFolder inFolder(folder);
+        GameRunResult result = RunGame([&](int next) {
+            if (next == 0 && d.beforeStart) d.beforeStart();
+            if (next == 1 && d.enter) d.enter();
+            else if (next >= 2 && d.observe) d.observe(next - 1);
+            if (next >= 1 && next <= d.frames && d.input) d.input(next);
+            if (next > d.frames) TestDriveCloseWindow();
+        }, d.frames + 5);
+        exitCode = result.exitCode;
+        d.presentedFrames = result.presentedFrames;
+    }
+    TraceEnable(0);
+    if (ownFolder) RemoveGameFolder(folder);
+    return exitCode;
+}

@@ -39,5 +39,25 @@ private:
     std::string previous;
 };
 
+// Small stand-ins for the seven sounds under their catalogue names (one-second tones and a blip),
+// so the music rules run on real sound handles without the built data.
+std::string TestSoundsFolder();
+
+// Drives one screen: the game starts in a working folder, enter() runs after its first presented
+// frame (to put the game into the screen under test), input(k) before frame k and observe(k) after
+// it, for the given number of frames; then the window is closed.
+struct SceneDrive {
+    std::string folder;       // empty: a fresh folder, removed afterwards
+    bool gameData = false;    // the fresh folder links the built data
+    bool testSounds = false;  // without game data, the stand-in sounds are its data folder
+    int frames = 0;
+    std::function<void()> beforeStart;
+    std::function<void()> enter;
+    std::function<void(int)> input, observe;
+    int presentedFrames = 0;  // set by the run
+};
+// The game's exit code, or -100 when the folder could not be prepared.
+int RunSceneDrive(SceneDrive& d);
+
 // True when the build has produced the data folder (NERISA_DATA on and built).
 bool GameDataAvailable();

@@ -1,5 +1,4 @@
 #include "hub_drive.h"
-#include <unistd.h>
 #include <string>
 #include "game/hub.h"
 #include "game/scenes.h"
@@ -8,11 +7,6 @@
 #include "platform/sound.h"
 #include "../harness/game_run.h"
 #include "../harness/trace_query.h"
-
-static std::string FixtureFolder()
-{
-    return std::string(TEST_SOURCE_DIR) + "/hub/fixtures/02dat";
-}
 
 static void UseStandInPictures()
 {
@@ -55,25 +49,14 @@ static void EnterScene(HubDrive& d)
 
 int RunHub(HubDrive& d)
 {
-    std::string folder = MakeGameFolder(d.gameData);
-    if (!d.gameData && symlink(FixtureFolder().c_str(), (folder + "/02dat").c_str()) != 0) return -100;
-    int exitCode;
-    {
-        ScopedWorkingFolder inFolder(folder);
-        GameRunResult result = RunGame([&](int next) {
-            if (next == 1) {
-                EnterScene(d);
-            } else if (next >= 2) {
-                if (d.observe) d.observe(next - 1);
-            }
-            if (next >= 1 && next <= d.frames && d.input) d.input(next);
-            if (next > d.frames) TestDriveCloseWindow();
-        }, d.frames + 5);
-        exitCode = result.exitCode;
-    }
-    TraceEnable(0);
-    RemoveGameFolder(folder);
-    return exitCode;
+    SceneDrive drive;
+    drive.gameData = d.gameData;
+    drive.testSounds = true;
+    drive.frames = d.frames;
+    drive.enter = [&] { EnterScene(d); };
+    drive.input = d.input;
+    drive.observe = d.observe;
+    return RunSceneDrive(drive);
 }
 
 void HoldButtons(int mask) { TestDriveSetButtons(mask); }

@@ -1,6 +1,5 @@
 #include "menu_drive.h"
 #include <stdio.h>
-#include <unistd.h>
 #include "assets/asset_loader.h"
 #include "game/scene_machine.h"
 #include "game/message_window.h"
@@ -8,12 +7,6 @@
 #include "platform/testdrive.h"
 #include "../harness/game_run.h"
 #include "../harness/trace_query.h"
-
-// The reader's fixture: the seven sounds under their catalogue names, a second long each.
-static std::string FixtureSounds()
-{
-    return std::string(TEST_SOURCE_DIR) + "/reader/fixtures/02dat";
-}
 
 static void EnterScene(MenuDrive& d)
 {
@@ -37,27 +30,16 @@ static void EnterScene(MenuDrive& d)
 
 int RunMenu(MenuDrive& d)
 {
-    bool ownFolder = d.folder.empty();
-    std::string folder = ownFolder ? MakeGameFolder(d.gameData) : d.folder;
-    if (d.sounds && !d.gameData && access((folder + "/02dat").c_str(), F_OK) != 0 &&
-        symlink(FixtureSounds().c_str(), (folder + "/02dat").c_str()) != 0)
-        return -100;
-    int exitCode;
-    {
-        ScopedWorkingFolder inFolder(folder);
-        GameRunResult result = RunGame([&](int next) {
-            if (next == 1)
-                EnterScene(d);
-            else if (next >= 2 && d.observe)
-                d.observe(next - 1);
-            if (next >= 1 && next <= d.frames && d.input) d.input(next);
-            if (next > d.frames) TestDriveCloseWindow();
-        }, d.frames + 5);
-        exitCode = result.exitCode;
-        d.presentedFrames = result.presentedFrames;
-    }
-    TraceEnable(0);
-    if (ownFolder) RemoveGameFolder(folder);
+    SceneDrive drive;
+    drive.folder = d.folder;
+    drive.gameData = d.gameData;
+    drive.testSounds = d.sounds;
+    drive.frames = d.frames;
+    drive.enter = [&] { EnterScene(d); };
+    drive.input = d.input;
+    drive.observe = d.observe;
+    int exitCode = RunSceneDrive(drive);
+    d.presentedFrames = drive.presentedFrames;
     return exitCode;
 }
 

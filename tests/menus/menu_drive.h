@@ -13,7 +13,7 @@ struct MenuDrive {
     int exitCause = EXIT_CAUSE_NONE;   // sceneArgs[2]
     int frames = 30;                   // frames to run after the boot frame
     int mouseX = 0, mouseY = 0;
-    bool sounds = false;               // the reader's fixture sounds as the loaded main group
+    bool sounds = false;               // the stand-in sounds as the loaded main group
     bool gameData = false;             // the built data folder, loaded as the main group
     std::string folder;                // working folder; empty: a fresh one, removed afterwards
     std::function<void()> setup;       // right before the scene's enter phase

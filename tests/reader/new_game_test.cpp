@@ -33,7 +33,7 @@ struct FrameRecord {
 TEST(NewGame, TitleThroughProloguesIntoHub)
 {
     std::string folder = MakeGameFolder(false);
-    std::string fixture = std::string(TEST_SOURCE_DIR) + "/reader/fixtures/02dat";
+    std::string fixture = TestSoundsFolder();
     ASSERT_EQ(0, symlink(fixture.c_str(), (folder + "/02dat").c_str()));
     std::vector<FrameRecord> frames;
     int titleClickedAt = -1;

@@ -1,6 +1,5 @@
 #include "reader_drive.h"
 #include <string.h>
-#include <unistd.h>
 #include "game/script_tables.h"
 #include "game/message_window.h"
 #include "assets/asset_loader.h"
@@ -9,13 +8,6 @@
 #include "platform/input.h"
 #include "../harness/game_run.h"
 #include "../harness/trace_query.h"
-
-// fixtures/02dat holds the seven sounds under their catalogue names: one-second tones (m01..m06)
-// and a short blip (se01), encoded with lame, so the music rules run on real sound handles.
-static std::string FixtureFolder()
-{
-    return std::string(TEST_SOURCE_DIR) + "/reader/fixtures/02dat";
-}
 
 static void EnterReader(ReaderDrive& d)
 {
@@ -45,26 +37,14 @@ static void EnterReader(ReaderDrive& d)
 
 int RunReader(ReaderDrive& d)
 {
-    std::string folder = MakeGameFolder(d.gameData);
-    std::string link = folder + "/02dat";
-    if (!d.gameData && symlink(FixtureFolder().c_str(), link.c_str()) != 0) return -100;
-    int exitCode;
-    {
-        ScopedWorkingFolder inFolder(folder);
-        GameRunResult result = RunGame([&](int next) {
-            if (next == 1) {
-                EnterReader(d);
-            } else if (next >= 2) {
-                if (d.observe) d.observe(next - 1);
-            }
-            if (next >= 1 && next <= d.frames && d.input) d.input(next);
-            if (next > d.frames) TestDriveCloseWindow();
-        }, d.frames + 5);
-        exitCode = result.exitCode;
-    }
-    TraceEnable(0);
-    RemoveGameFolder(folder);
-    return exitCode;
+    SceneDrive drive;
+    drive.gameData = d.gameData;
+    drive.testSounds = true;
+    drive.frames = d.frames;
+    drive.enter = [&] { EnterReader(d); };
+    drive.input = d.input;
+    drive.observe = d.observe;
+    return RunSceneDrive(drive);
 }
 
 void HoldButtons(int mask) { TestDriveSetButtons(mask); }
