@@ -92,6 +92,8 @@ TEST_F(PathResolution, WalkCacheAndUserCounts) {
     FileHandle a = FileAccessOpen("02dat\\warning.png", 0, 1, 0);
     FileHandle b = FileAccessOpen("02dat\\logo02.png", 0, 1, 0);
     EXPECT_EQ(m->openArchiveSlots[slot]->refCount, 2);
+    EndArchiveModule();  // an archive in use stays open
+    EXPECT_EQ(m->openArchiveCount, 1);
     FileAccessClose(a);
     FileAccessClose(b);
     EXPECT_EQ(m->openArchiveSlots[slot]->refCount, 0);
@@ -101,6 +103,15 @@ TEST_F(PathResolution, WalkCacheAndUserCounts) {
     EndArchiveModule();
     EXPECT_EQ(m->openArchiveCount, 0);
     EXPECT_TRUE(ReadThroughTable("02dat\\warning.png") == Bytes{'w'});
+
+    // A cache hit does not walk: an archive that appears higher up is found only by the next walk,
+    // which then moves the cache to it.
+    WriteArchive("GAMES.vlk", OneFile("X\\02dat\\logo02.png", Bytes{'s'}), gameOptions);
+    EXPECT_TRUE(ReadThroughTable("02dat\\logo02.png") == Bytes{'l'});
+    ASSERT_EQ(ResolveArchivePath("prgss.dat", &slot, nullptr, inner), 0);
+    EXPECT_EQ(std::string(inner), "X\\PRGSS.DAT");
+    ReleaseArchive(slot);
+    EXPECT_TRUE(ReadThroughTable("02dat\\logo02.png") == Bytes{'s'});
 }
 
 TEST_F(PathResolution, ShallowestArchiveWins) {

@@ -63,7 +63,7 @@ int MatchCost(size_t length, size_t distance) {
 
 struct Match {
     size_t length = 0, distance = 0;
-    long gain() const { return length ? (long)length - MatchCost(length, distance) : 0; }
+    long Gain() const { return length ? (long)length - MatchCost(length, distance) : 0; }
 };
 
 struct MatchFinder {
@@ -117,14 +117,14 @@ struct MatchFinder {
                 Match m;
                 m.length = length;
                 m.distance = distance;
-                if (m.gain() > best.gain()) best = m;
+                if (m.Gain() > best.Gain()) best = m;
                 if (length >= NICE_LENGTH || length == limit) break;
             }
             int32_t next = prev[(size_t)candidate & mask];
             if (next >= candidate) break;
             candidate = next;
         }
-        if (best.gain() <= 0) best = Match();
+        if (best.Gain() <= 0) best = Match();
         return best;
     }
 };
@@ -169,7 +169,7 @@ std::vector<uint8_t> CompressBlock(const uint8_t* data, size_t n) {
         }
         // One step of lazy matching: a better match one byte later wins over this one.
         Match next = finder.Find(pos + 1);
-        if (next.gain() > current.gain() + 1) {
+        if (next.Gain() > current.Gain() + 1) {
             EmitLiteral(out, data[pos], escape);
             pos++;
             current = next;
