@@ -78,6 +78,27 @@ ImageHandle AdoptPicture(Picture picture)
 
 int GetLiveImageCount() { return livePictures; }
 
+// A tinted colour (tr, tg, tb) over dst at the effective opacity or strength ea: added and
+// saturated, or mixed.
+static inline uint32_t MixTinted(uint32_t dst, uint32_t tr, uint32_t tg, uint32_t tb, uint32_t ea, bool add)
+{
+    uint32_t dr = (dst >> 16) & 255, dg = (dst >> 8) & 255, db = dst & 255;
+    if (add) {
+        dr += Div255(tr * ea);
+        dg += Div255(tg * ea);
+        db += Div255(tb * ea);
+        if (dr > 255) dr = 255;
+        if (dg > 255) dg = 255;
+        if (db > 255) db = 255;
+    } else {
+        uint32_t inv = 255 - ea;
+        dr = Div255(tr * ea + dr * inv);
+        dg = Div255(tg * ea + dg * inv);
+        db = Div255(tb * ea + db * inv);
+    }
+    return 0xFF000000u | (dr << 16) | (dg << 8) | db;
+}
+
 // Brightness, then the blend mode with its opacity or strength, exactly as every draw applies them.
 uint32_t BlendPixel(uint32_t dst, uint32_t src, const DrawState& state)
 {
@@ -85,23 +106,8 @@ uint32_t BlendPixel(uint32_t dst, uint32_t src, const DrawState& state)
     uint32_t r = Div255(((src >> 16) & 255) * (uint32_t)state.bright[0]);
     uint32_t g = Div255(((src >> 8) & 255) * (uint32_t)state.bright[1]);
     uint32_t b = Div255((src & 255) * (uint32_t)state.bright[2]);
-    uint32_t dr = (dst >> 16) & 255, dg = (dst >> 8) & 255, db = dst & 255;
-    if (state.blendMode == BlendAdd) {
-        uint32_t ea = Div255(a * (uint32_t)state.blendParam);
-        dr += Div255(r * ea);
-        dg += Div255(g * ea);
-        db += Div255(b * ea);
-        if (dr > 255) dr = 255;
-        if (dg > 255) dg = 255;
-        if (db > 255) db = 255;
-    } else {
-        uint32_t ea = state.blendMode == BlendAlpha ? Div255(a * (uint32_t)state.blendParam) : a;
-        uint32_t inv = 255 - ea;
-        dr = Div255(r * ea + dr * inv);
-        dg = Div255(g * ea + dg * inv);
-        db = Div255(b * ea + db * inv);
-    }
-    return 0xFF000000u | (dr << 16) | (dg << 8) | db;
+    uint32_t ea = state.blendMode == BlendNone ? a : Div255(a * (uint32_t)state.blendParam);
+    return MixTinted(dst, r, g, b, ea, state.blendMode == BlendAdd);
 }
 
 // The same arithmetic as BlendPixel, with the per-source work done once for runs of equal pixels.
@@ -486,25 +492,10 @@ void BlendMask(int x, int y, const uint8_t* mask, int w, int h, int pitch, uint3
             if (!a) continue;
             uint32_t ea = mode == BlendNone ? a : Div255(a * param);
             if (ea == 0) continue;
-            uint32_t v = row[i];
-            uint32_t dr = (v >> 16) & 255, dg = (v >> 8) & 255, db = v & 255;
-            if (mode == BlendAdd) {
-                dr += Div255(tr * ea);
-                dg += Div255(tg * ea);
-                db += Div255(tb * ea);
-                if (dr > 255) dr = 255;
-                if (dg > 255) dg = 255;
-                if (db > 255) db = 255;
-            } else if (ea == 255) {
+            if (mode != BlendAdd && ea == 255)
                 row[i] = tinted;
-                continue;
-            } else {
-                uint32_t inv = 255 - ea;
-                dr = Div255(tr * ea + dr * inv);
-                dg = Div255(tg * ea + dg * inv);
-                db = Div255(tb * ea + db * inv);
-            }
-            row[i] = 0xFF000000u | (dr << 16) | (dg << 8) | db;
+            else
+                row[i] = MixTinted(row[i], tr, tg, tb, ea, mode == BlendAdd);
         }
     }
 }

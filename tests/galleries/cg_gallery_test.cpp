@@ -25,16 +25,6 @@ const Cell CELLS[] = {
 int CentreX(const Cell& c) { return c.x + 80; }
 int CentreY(const Cell& c) { return c.y + 60; }
 
-bool InGallery()
-{
-    return scenePhase[SCENE_CG_GALLERY][PHASE_RUN] == 1;
-}
-
-bool TitleStarted()
-{
-    return scenePhase[SCENE_TITLE][PHASE_ENTER] == 1 || scenePhase[SCENE_TITLE][PHASE_RUN] == 1;
-}
-
 // The grid of a frame with the given unlocked CGs, hover and frameCount.
 std::vector<DrawCall> ExpectedGrid(const std::vector<int>& unlockedCgs, int hover, int f)
 {
@@ -205,7 +195,7 @@ TEST(CgGallery, CooldownFollowsOnlyClicksThatActed)
     EXPECT_EQ(2, sub[41]);
     EXPECT_EQ(0, variant[41]);
     EXPECT_NE(nullptr, PresentedDrawOf(42, FakeCg(3, 0)));
-    EXPECT_TRUE(InGallery());
+    EXPECT_TRUE(InGallery(SCENE_CG_GALLERY));
 }
 
 TEST(CgGallery, BackButtonAndRightReleaseInTheGridReturnToTheTitle)
@@ -234,7 +224,7 @@ TEST(CgGallery, BackButtonAndRightReleaseInTheGridReturnToTheTitle)
         std::map<int, bool> running, title;
         std::map<int, int> cooldown, sub;
         d.observe = [&](int k) {
-            running[k] = InGallery();
+            running[k] = InGallery(SCENE_CG_GALLERY);
             title[k] = TitleStarted();
             cooldown[k] = clickCooldown;
             sub[k] = subState;

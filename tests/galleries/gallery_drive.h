@@ -30,6 +30,13 @@ struct GalleryDrive {
 
 int RunGallery(GalleryDrive& drive);
 
+// The gallery under test runs; the title has been started (by a way out of the gallery).
+inline bool InGallery(int scene) { return scenePhase[scene][PHASE_RUN] == 1; }
+inline bool TitleStarted()
+{
+    return scenePhase[SCENE_TITLE][PHASE_ENTER] == 1 || scenePhase[SCENE_TITLE][PHASE_RUN] == 1;
+}
+
 // The fake handles given when the data folder is not used.
 enum {
     FAKE_EFFECT = 900, FAKE_TITLE_BG = 901, FAKE_BACK_BUTTON = 902, FAKE_TITLE_BUTTON_BASE = 910,

@@ -18,16 +18,6 @@ int EntryY(int k) { return 40 + 30 * ((k - 1) % 15); }
 int EntryCentreX(int k) { return EntryX(k) + 75; }
 int EntryCentreY(int k) { return EntryY(k) + 10; }
 
-bool InGallery()
-{
-    return scenePhase[SCENE_REPLAY_GALLERY][PHASE_RUN] == 1;
-}
-
-bool TitleStarted()
-{
-    return scenePhase[SCENE_TITLE][PHASE_ENTER] == 1 || scenePhase[SCENE_TITLE][PHASE_RUN] == 1;
-}
-
 std::vector<DrawCall> ExpectedList(const std::vector<int>& unlocked, int hover, int f)
 {
     std::vector<DrawCall> w;
@@ -132,7 +122,7 @@ TEST(ReplayGallery, ClicksOnLockedOrEmptyEntriesDoNothingAndSetNoCooldown)
     ASSERT_EQ(0, RunGallery(d));
     for (int f : { 3, 5, 7 })
         EXPECT_EQ(0, cooldown[f]) << "frame " << f;
-    EXPECT_TRUE(InGallery());
+    EXPECT_TRUE(InGallery(SCENE_REPLAY_GALLERY));
     EXPECT_EQ(SCENE_REPLAY_GALLERY, nextScene);
 }
 
@@ -184,7 +174,7 @@ TEST(ReplayGallery, ReplayStartsAfreshAndReturnsToTheGalleryUnchanged)
             EXPECT_EQ(0, pageRead[scenario][3]);
             EXPECT_EQ(0, pageRead[20][1]);
         }
-        if (readerEntered > 0 && backAt < 0 && InGallery())
+        if (readerEntered > 0 && backAt < 0 && InGallery(SCENE_REPLAY_GALLERY))
             backAt = f;
         savedFile = savedFile || access("prgss.dat", F_OK) == 0;
     };
@@ -219,7 +209,7 @@ TEST(ReplayGallery, ReplayStartsAfreshAndReturnsToTheGalleryUnchanged)
         EXPECT_EQ(n == 3 ? 1 : 0, cgUnlocked[n]) << n;
     }
     EXPECT_FALSE(savedFile);
-    EXPECT_TRUE(InGallery());
+    EXPECT_TRUE(InGallery(SCENE_REPLAY_GALLERY));
 }
 
 TEST(ReplayGallery, BackButtonAndRightReleaseReturnToTheTitle)
@@ -248,7 +238,7 @@ TEST(ReplayGallery, BackButtonAndRightReleaseReturnToTheTitle)
         std::map<int, bool> running, title, reader;
         std::map<int, int> cooldown;
         d.observe = [&](int k) {
-            running[k] = InGallery();
+            running[k] = InGallery(SCENE_REPLAY_GALLERY);
             title[k] = TitleStarted();
             reader[k] = scenePhase[SCENE_READER][PHASE_ENTER] || scenePhase[SCENE_READER][PHASE_RUN];
             cooldown[k] = clickCooldown;

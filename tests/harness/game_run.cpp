@@ -136,3 +136,7 @@ int RunSceneDrive(SceneDrive& d)
     if (ownFolder) RemoveGameFolder(folder);
     return exitCode;
 }
+
+void HoldButtons(int mask) { TestDriveSetButtons(mask); }
+void MoveMouse(int x, int y) { TestDriveSetMouse(x, y); }
+void HoldKey(int dikCode, int down) { TestDriveSetKey(dikCode, down); }

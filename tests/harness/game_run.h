@@ -59,5 +59,10 @@ struct SceneDrive {
 // The game's exit code, or -100 when the folder could not be prepared.
 int RunSceneDrive(SceneDrive& d);
 
+// Input for the coming frames of a drive, held until changed.
+void HoldButtons(int mask);
+void MoveMouse(int x, int y);
+void HoldKey(int dikCode, int down);
+
 // True when the build has produced the data folder (NERISA_DATA on and built).
 bool GameDataAvailable();

@@ -59,9 +59,6 @@ int RunHub(HubDrive& d)
     return RunSceneDrive(drive);
 }
 
-void HoldButtons(int mask) { TestDriveSetButtons(mask); }
-void MoveMouse(int x, int y) { TestDriveSetMouse(x, y); }
-void HoldKey(int dikCode, int down) { TestDriveSetKey(dikCode, down); }
 
 bool Playing(int soundIndex)
 {

@@ -3,6 +3,7 @@
 // fixture folder holds only the seven sounds; every hub picture gets a distinct stand-in handle
 // that names no picture, so the trace tells the pictures apart. Scene frame k is game frame k (k >= 1).
 #pragma once
+#include "../harness/game_run.h"
 #include <functional>
 #include <vector>
 #include "game/state.h"
@@ -34,9 +35,6 @@ enum {
     FAKE_CLOSE = 9600, FAKE_CLOSE_GLOW = 9601
 };
 
-void HoldButtons(int mask);
-void MoveMouse(int x, int y);
-void HoldKey(int dikCode, int down);
 
 // Sound observation (indices into soundHandles).
 bool Playing(int soundIndex);

@@ -43,8 +43,6 @@ int RunMenu(MenuDrive& d)
     return exitCode;
 }
 
-void MoveMouse(int x, int y) { TestDriveSetMouse(x, y); }
-void HoldButtons(int mask) { TestDriveSetButtons(mask); }
 
 static void ButtonClickAt(int k, int frame, int x, int y, int mask)
 {

@@ -2,6 +2,7 @@
 // frame the boot screen is put aside and the chosen scene entered with the chosen return scene.
 // Menu frame k is game frame k (k >= 1); the scene's first run frame is frame 1 (frameCount 0).
 #pragma once
+#include "../harness/game_run.h"
 #include <functional>
 #include <string>
 #include "game/state.h"
@@ -25,8 +26,6 @@ struct MenuDrive {
 int RunMenu(MenuDrive& drive);  // the game's exit code
 
 // Input for the coming frame.
-void MoveMouse(int x, int y);
-void HoldButtons(int mask);
 // Called from an input function: a left click released in frame `frame` at (x, y)
 // (pressed in the frame before, since the menus act on the release).
 void ClickAt(int k, int frame, int x, int y);

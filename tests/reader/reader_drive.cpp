@@ -47,9 +47,6 @@ int RunReader(ReaderDrive& d)
     return RunSceneDrive(drive);
 }
 
-void HoldButtons(int mask) { TestDriveSetButtons(mask); }
-void MoveMouse(int x, int y) { TestDriveSetMouse(x, y); }
-void HoldKey(int dikCode, int down) { TestDriveSetKey(dikCode, down); }
 
 void SetTestPage(int scenario, int page, std::initializer_list<int> lineLengths, const char* speakerUtf8)
 {

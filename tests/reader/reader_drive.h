@@ -2,6 +2,7 @@
 // frame the boot screen is put aside and the reader entered at a chosen position, with the seven
 // sounds of the fixture folder loaded. Reader frame k is game frame k (k >= 1).
 #pragma once
+#include "../harness/game_run.h"
 #include <functional>
 #include <string>
 #include "game/state.h"
@@ -25,9 +26,6 @@ struct ReaderDrive {
 int RunReader(ReaderDrive& drive);
 
 // Input for the coming frame.
-void HoldButtons(int mask);
-void MoveMouse(int x, int y);
-void HoldKey(int dikCode, int down);
 
 // Story content for a test: replaces a page with lines of full-width letters of the given lengths.
 void SetTestPage(int scenario, int page, std::initializer_list<int> lineLengths, const char* speakerUtf8 = "");
