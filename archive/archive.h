@@ -35,7 +35,8 @@ struct ArchiveContext {
     int entrySize;
 };
 
-enum { PENDING_NONE = 0, PENDING_COMPRESSED_READ = 1, PENDING_PLAIN_READ = 2 };
+// A compressed entry is decoded at open, so only a stored entry's read can be pending.
+enum { PENDING_NONE = 0, PENDING_PLAIN_READ = 2 };
 
 struct EntryStream {
     ArchiveContext* archive;

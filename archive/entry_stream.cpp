@@ -24,21 +24,13 @@ static void FreeBuffers(EntryStream* stream) {
     stream->compressedData = nullptr;
 }
 
-// Decodes the compressed block (unscrambling it first when asked) and frees it; 0, or -1 when the block
-// is corrupt (the data is then zeros).
-static int DecodeCompressedData(EntryStream* stream, int unscramble) {
+// Decodes the compressed block and frees it; 0, or -1 when the block is corrupt.
+static int DecodeCompressedData(EntryStream* stream) {
     const ArchiveFileEntry* e = &stream->entry;
-    if (unscramble)
-        ApplyArchiveKey(stream->compressedData, e->compressedSize, (uint64_t)stream->pendingFilePosition,
-                        stream->archive->derivedKey);
     int64_t decoded = DecompressBlock(stream->compressedData, e->compressedSize, stream->decodedData, e->dataSize);
     TrackedFree(stream->compressedData);
     stream->compressedData = nullptr;
-    if (decoded != (int64_t)e->dataSize) {
-        memset(stream->decodedData, 0, e->dataSize);
-        return -1;
-    }
-    return 0;
+    return decoded == (int64_t)e->dataSize ? 0 : -1;
 }
 
 int OpenEntryStream(EntryStream* stream, ArchiveContext* archive, const char* path, int async) {
@@ -68,22 +60,13 @@ int OpenEntryStream(EntryStream* stream, ArchiveContext* archive, const char* pa
         FreeBuffers(&s);
         return STREAM_DAMAGED;
     }
+    // The block is read and decoded here however the stream was opened: a corrupt block fails the
+    // open both ways, since the stream has no error state to report it once open. (Only the reads
+    // of stored entries go through the reader thread.)
     s.pendingFilePosition = position;
-    if (s.asyncRead) {
-        PlainFile* file = AsyncArchiveSource(archive);
-        if (!file) {
-            FreeBuffers(&s);
-            return STREAM_DAMAGED;
-        }
-        PlainFileSeek(file, position, 0);
-        PlainFileRead(s.compressedData, entry.compressedSize, 1, file);
-        s.pendingState = PENDING_COMPRESSED_READ;
-        *stream = s;
-        return 0;
-    }
     PlainFileSeek(archive->source, position, 0);
     ReadArchiveBytes(s.compressedData, entry.compressedSize, archive->source, archive->derivedKey, position);
-    if (DecodeCompressedData(&s, 0) != 0) {
+    if (DecodeCompressedData(&s) != 0) {
         FreeBuffers(&s);
         return STREAM_DAMAGED;
     }
@@ -156,13 +139,8 @@ int EntryStreamEof(EntryStream* stream) {
 int PollEntryStream(EntryStream* stream) {
     if (!stream->asyncRead || stream->pendingState == PENDING_NONE) return 1;
     if (!PlainFileIsIdle(stream->archive->asyncSource)) return 0;
-    if (stream->pendingState == PENDING_COMPRESSED_READ) {
-        // A corrupt block leaves the entry reading as zeros; the stream has no error state to report it.
-        DecodeCompressedData(stream, 1);
-    } else {
-        ApplyArchiveKey(stream->pendingDestination, (size_t)stream->pendingLength, (uint64_t)stream->pendingFilePosition,
-                        stream->archive->derivedKey);
-    }
+    ApplyArchiveKey(stream->pendingDestination, (size_t)stream->pendingLength, (uint64_t)stream->pendingFilePosition,
+                    stream->archive->derivedKey);
     stream->pendingState = PENDING_NONE;
     return 1;
 }

@@ -323,6 +323,9 @@ int SaveSystemData(int unused)
 void ReadSystemDataAtStartUp()
 {
     SetSaveFilePath();
+    // A writer killed mid-save left its temporary file; one still running (another copy of the
+    // game in this folder) keeps it.
+    SysRemoveStaleTemporaries(saveFilePath);
     if (QueryFileSize(saveFilePath) < 1) return;
     int bytesRead = ReadSaveFile();
     if (bytesRead <= 0) return;

@@ -270,13 +270,17 @@ static void StartHubMusic()
 }
 
 // A hub left before its 20 fill steps adds the rest of the gain at once, so that no gain is lost
-// or added twice; the next hub frame raises the level for it (gaugePrev still holds the shown gauge).
+// or added twice, and raises the level that gain earns right away: a slot saved from the screen
+// the hub opens, or the scenario a command starts, must see both. gaugePrev then holds the new
+// gauge, so the next hub frame counts no threshold twice; the level-up effect plays there.
 static void FinishGaugeFill()
 {
     if (gaugePending != 0 && fillSteps < GAUGE_FILL_FRAMES)
         gauge += (GAUGE_FILL_FRAMES - fillSteps) * (gaugePending / GAUGE_FILL_FRAMES);
     gaugePending = 0;
     fillSteps = GAUGE_FILL_FRAMES;
+    RaiseLevelAtThresholds();
+    gaugePrev = gauge;
 }
 
 int HubScene()

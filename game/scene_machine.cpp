@@ -10,9 +10,17 @@ ImageHandle captureImage;
 
 // ---- Scene protocol ----
 
+// The eleven scenes that have a block; 6 and 12..19 are rows of the tables that name no scene.
 static int IsSceneNumber(int scene)
 {
-    return scene >= 0 && scene < MAX_SCENES;
+    switch (scene) {
+    case SCENE_TITLE: case SCENE_LOAD: case SCENE_SAVE: case SCENE_SETTINGS: case SCENE_READER:
+    case SCENE_HUB: case SCENE_CG_GALLERY: case SCENE_REPLAY_GALLERY: case SCENE_BOOT:
+    case SCENE_SYSTEM_MENU: case SCENE_FLAG_EDITOR:
+        return 1;
+    default:
+        return 0;
+    }
 }
 
 void BeginPhaseFrame(int scene, int phase, int resetSubState)
@@ -43,7 +51,7 @@ void RunToLeave(int scene, int target, int setReturnScene)
 void FinishLeave(int scene)
 {
     scenePhase[scene][PHASE_LEAVE] = 0;
-    // nextScene can come from a save file; a number that names no row falls back to the title.
+    // nextScene can come from a save file; a number that names no scene falls back to the title.
     if (!IsSceneNumber(nextScene))
         nextScene = SCENE_TITLE;
     scenePhase[nextScene][PHASE_ENTER] = 1;
@@ -100,8 +108,12 @@ int IsRightRelease()
     return rightDown == 0 && rightWasDown == 1;
 }
 
+// Only the part of an element on the screen can be hovered: the title's items reach past its right
+// edge, and a pointer over the bars beside a scaled screen (or outside the window) lies there.
 int HitTest(int x, int y, int w, int h)
 {
+    if (mouseX < 0 || mouseX >= screenWidth || mouseY < 0 || mouseY >= screenHeight)
+        return 0;
     return x < mouseX && mouseX < x + w && y < mouseY && mouseY < y + h;
 }
 

@@ -17,7 +17,7 @@ int IsReleaseClick();                  // menus: cooldown 0 and the left button 
 int IsPressClick();                    // reader, hub, flag editor: cooldown 0, button down, held < 20 frames
 int IsRightPress();                    // right button went down this frame
 int IsRightRelease();                  // right button came up this frame
-int HitTest(int x, int y, int w, int h);  // strict on all four sides
+int HitTest(int x, int y, int w, int h);  // strict on all four sides, and only on the 800 x 600 screen
 int HitTestRect(const int rect[4]);
 
 // Drawing recipes.

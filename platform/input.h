@@ -10,5 +10,5 @@ enum {
 };
 
 int GetMousePosition(int* x, int* y);  // cursor in 800 x 600 screen coordinates (window scale and bars removed); may lie outside
-int GetMouseButtons();                 // bit mask of the buttons held at the moment of the call
+int GetMouseButtons();                 // bit mask of the buttons held at the moment of the call; a press off the screen (bars, outside) never shows
 int IsKeyDown(int dikCode);            // 1 while the key is held, else 0

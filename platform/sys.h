@@ -16,3 +16,4 @@ int SysSetCurrentDir(const char* windowsPath);                 // 1 on success, 
 void SysOverrideCurrentDir(const char* windowsPath);           // tests: SysGetCurrentDir reports this folder (null ends it)
 int MapWindowsPath(const char* windowsPath, char* posixPath, size_t size);  // resolved POSIX path; 0 ok, -1 too long or a network path
 int SysReplaceFileAtomically(const char* path, const void* data, size_t size);  // temp file, flush, rename, flush folder; 0 ok, -1 (old file intact)
+int SysRemoveStaleTemporaries(const char* path);  // removes the temp files of path's writers that no longer run; how many

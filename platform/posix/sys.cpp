@@ -1,8 +1,10 @@
-// Operating-system services: local time, sleeping, string length and the crash-proof
-// replacement of a whole file.
+// Operating-system services: local time, sleeping, string length, the crash-proof
+// replacement of a whole file and the clearing of what killed replacements left.
 #include "platform/sys.h"
 
+#include <dirent.h>
 #include <errno.h>
+#include <signal.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <sched.h>
@@ -72,31 +74,69 @@ static int WriteAll(int fd, const unsigned char* data, size_t size)
     return 0;
 }
 
-int SysReplaceFileAtomically(const char* path, const void* data, size_t size)
+// The folder and the name of the file a Windows path names, as the replacement sees them.
+static int SplitTarget(const char* path, char (&target)[PATH_MAX], char (&folder)[PATH_MAX], const char** name)
 {
-    char target[PATH_MAX];
-    if (!path || (!data && size > 0) || MapWindowsPath(path, target, sizeof target) != 0) return -1;
-
-    // The temporary file lies beside the target, so the rename never crosses a file system.
-    char folder[PATH_MAX];
+    if (!path || MapWindowsPath(path, target, sizeof target) != 0) return -1;
     const char* slash = strrchr(target, '/');
-    const char* name = slash ? slash + 1 : target;
-    if (!*name) return -1;
+    *name = slash ? slash + 1 : target;
+    if (!**name) return -1;
     if (!slash) strcpy(folder, ".");
     else if (slash == target) strcpy(folder, "/");
     else {
         memcpy(folder, target, (size_t)(slash - target));
         folder[slash - target] = '\0';
     }
+    return 0;
+}
+
+// A writer's temporary file is ".<name>.<pid>.<n>" beside the file it replaces, with both numbers
+// written in decimal as the writer writes them (no sign, no leading zero).
+static int FormatTemporaryName(char* out, size_t size, const char* folder, const char* name, long pid, unsigned n)
+{
+    int length = snprintf(out, size, "%s/.%s.%ld.%u", folder, name, pid, n);
+    return length >= 0 && (size_t)length < size ? 0 : -1;
+}
+
+// The decimal number that starts at text, up to limit, as the writer formats it; the end of its digits, or null.
+static const char* ParseDecimal(const char* text, unsigned long long limit, unsigned long long* value)
+{
+    if (*text < '0' || *text > '9' || (text[0] == '0' && text[1] >= '0' && text[1] <= '9')) return nullptr;
+    unsigned long long v = 0;
+    for (; *text >= '0' && *text <= '9'; ++text) {
+        v = v * 10 + (unsigned)(*text - '0');
+        if (v > limit) return nullptr;
+    }
+    *value = v;
+    return text;
+}
+
+// The writer's process id when entry is exactly a temporary file name of `name`, else 0.
+static long TemporaryWriter(const char* entry, const char* name)
+{
+    size_t nameLength = strlen(name);
+    if (entry[0] != '.' || strncmp(entry + 1, name, nameLength) != 0 || entry[1 + nameLength] != '.') return 0;
+    unsigned long long pid = 0, n = 0;
+    const char* rest = ParseDecimal(entry + 2 + nameLength, INT_MAX, &pid);
+    if (!rest || *rest != '.' || !(rest = ParseDecimal(rest + 1, UINT_MAX, &n)) || *rest) return 0;
+    return (long)pid;
+}
+
+int SysReplaceFileAtomically(const char* path, const void* data, size_t size)
+{
+    char target[PATH_MAX], folder[PATH_MAX];
+    const char* name;
+    if ((!data && size > 0) || SplitTarget(path, target, folder, &name) != 0) return -1;
     // A file the player made read-only is not replaced.
     if (access(target, F_OK) == 0 && access(target, W_OK) != 0) return -1;
+    // The temporary file lies beside the target, so the rename never crosses a file system.
     // A create with 0666 lets the umask decide the permissions, as a plain create would.
     static unsigned counter;
     char temporary[PATH_MAX];
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        if (snprintf(temporary, sizeof temporary, "%s/.%s.%ld.%u", folder, name, (long)getpid(),
-                     __atomic_fetch_add(&counter, 1u, __ATOMIC_RELAXED)) >= (int)sizeof temporary)
+        if (FormatTemporaryName(temporary, sizeof temporary, folder, name, (long)getpid(),
+                                __atomic_fetch_add(&counter, 1u, __ATOMIC_RELAXED)) != 0)
             return -1;
         fd = open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) return -1;
@@ -118,4 +158,27 @@ int SysReplaceFileAtomically(const char* path, const void* data, size_t size)
         close(dirFd);
     }
     return 0;
+}
+
+int SysRemoveStaleTemporaries(const char* path)
+{
+    char target[PATH_MAX], folder[PATH_MAX];
+    const char* name;
+    if (SplitTarget(path, target, folder, &name) != 0) return 0;
+    DIR* dir = opendir(folder);
+    if (!dir) return 0;
+    int removed = 0;
+    while (struct dirent* entry = readdir(dir)) {
+        long pid = TemporaryWriter(entry->d_name, name);
+        // Only a writer that no longer exists has stopped for good. A live process keeps its file,
+        // whatever it runs: another copy of the game may be writing, and a reused id errs on the
+        // safe side. Our own id is alive by that rule too.
+        if (pid <= 0 || pid == (long)getpid() || kill((pid_t)pid, 0) == 0 || errno != ESRCH) continue;
+        char temporary[PATH_MAX];
+        struct stat info;
+        if (snprintf(temporary, sizeof temporary, "%s/%s", folder, entry->d_name) >= (int)sizeof temporary) continue;
+        if (lstat(temporary, &info) == 0 && S_ISREG(info.st_mode) && unlink(temporary) == 0) removed++;
+    }
+    closedir(dir);
+    return removed;
 }

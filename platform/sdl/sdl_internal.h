@@ -22,8 +22,13 @@ struct ScreenViewport {
     int x, y, w, h;
 };
 ScreenViewport ComputeViewport(int areaW, int areaH);
-// A window position (in the window's own coordinates) mapped back to the 800 x 600 screen.
-void MapWindowToScreen(int windowW, int windowH, int wx, int wy, int* sx, int* sy);
+// A window position (in the window's own coordinates) mapped back to the 800 x 600 screen;
+// 1 when it lies on the picture, 0 over the bars beside it or outside the window.
+int MapWindowToScreen(int windowW, int windowH, int wx, int wy, int* sx, int* sy);
+// One mouse event of a window of windowW x windowH into the input state: the position, and the
+// button (an SDL button number) pressed or released. A press off the picture is dropped.
+enum { MOUSE_MOVED, MOUSE_PRESSED, MOUSE_RELEASED };
+void ApplyMouseEvent(int windowW, int windowH, int wx, int wy, int sdlButton, int change);
 int DikFromSdlScancode(int scancode);  // 0 for keys the game cannot name
 
 // --- trace (sdl_window.cpp)

@@ -72,21 +72,11 @@ void ApplyCaption()
     SDL_SetWindowTitle(window, utf8);
 }
 
-void MouseFromWindow(int wx, int wy)
+void MouseFromWindow(int wx, int wy, int sdlButton, int change)
 {
     int w = SCREEN_WIDTH, h = SCREEN_HEIGHT;
     if (window) SDL_GetWindowSize(window, &w, &h);
-    MapWindowToScreen(w, h, wx, wy, &mouseX, &mouseY);
-}
-
-int ButtonBit(int sdlButton)
-{
-    switch (sdlButton) {
-    case SDL_BUTTON_LEFT: return MouseLeft;
-    case SDL_BUTTON_RIGHT: return MouseRight;
-    case SDL_BUTTON_MIDDLE: return MouseMiddle;
-    default: return 0;
-    }
+    ApplyMouseEvent(w, h, wx, wy, sdlButton, change);
 }
 
 void HandleEvent(const SDL_Event& ev)
@@ -101,16 +91,11 @@ void HandleEvent(const SDL_Event& ev)
     }
     if (testDrive) return;  // in test drive the script alone moves the input
     switch (ev.type) {
-    case SDL_MOUSEMOTION: MouseFromWindow(ev.motion.x, ev.motion.y); break;
+    case SDL_MOUSEMOTION: MouseFromWindow(ev.motion.x, ev.motion.y, 0, MOUSE_MOVED); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        MouseFromWindow(ev.button.x, ev.button.y);
-        if (ev.type == SDL_MOUSEBUTTONDOWN) {
-            mouseButtons |= ButtonBit(ev.button.button);
-            mouseTapped |= ButtonBit(ev.button.button);
-        } else {
-            mouseButtons &= ~ButtonBit(ev.button.button);
-        }
+        MouseFromWindow(ev.button.x, ev.button.y, ev.button.button,
+                        ev.type == SDL_MOUSEBUTTONDOWN ? MOUSE_PRESSED : MOUSE_RELEASED);
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -132,7 +117,7 @@ void HandleEvent(const SDL_Event& ev)
             int gx, gy, wx, wy;
             SDL_GetGlobalMouseState(&gx, &gy);
             SDL_GetWindowPosition(window, &wx, &wy);
-            MouseFromWindow(gx - wx, gy - wy);
+            MouseFromWindow(gx - wx, gy - wy, 0, MOUSE_MOVED);
         }
         break;
     default: break;
@@ -196,11 +181,36 @@ ScreenViewport ComputeViewport(int areaW, int areaH)
 
 static int FloorDiv(long long a, long long b) { return (int)(a >= 0 ? a / b : -((-a + b - 1) / b)); }
 
-void MapWindowToScreen(int windowW, int windowH, int wx, int wy, int* sx, int* sy)
+int MapWindowToScreen(int windowW, int windowH, int wx, int wy, int* sx, int* sy)
 {
     ScreenViewport v = ComputeViewport(windowW, windowH);
     *sx = FloorDiv((long long)(wx - v.x) * SCREEN_WIDTH, v.w);
     *sy = FloorDiv((long long)(wy - v.y) * SCREEN_HEIGHT, v.h);
+    return *sx >= 0 && *sx < SCREEN_WIDTH && *sy >= 0 && *sy < SCREEN_HEIGHT;
+}
+
+static int ButtonBit(int sdlButton)
+{
+    switch (sdlButton) {
+    case SDL_BUTTON_LEFT: return MouseLeft;
+    case SDL_BUTTON_RIGHT: return MouseRight;
+    case SDL_BUTTON_MIDDLE: return MouseMiddle;
+    default: return 0;
+    }
+}
+
+void ApplyMouseEvent(int windowW, int windowH, int wx, int wy, int sdlButton, int change)
+{
+    int onPicture = MapWindowToScreen(windowW, windowH, wx, wy, &mouseX, &mouseY);
+    int bit = ButtonBit(sdlButton);
+    if (change == MOUSE_PRESSED && onPicture) {
+        mouseButtons |= bit;
+        mouseTapped |= bit;
+    } else if (change == MOUSE_RELEASED) {
+        // A press on the bars beside the picture (or outside the window) is no click: it never
+        // reaches the game. A button pressed on the picture is released wherever it comes up.
+        mouseButtons &= ~bit;
+    }
 }
 
 int DikFromSdlScancode(int scancode)

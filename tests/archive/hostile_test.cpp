@@ -6,6 +6,7 @@
 
 #include "archive_test_util.h"
 #include "fuzz/archive_exercise.h"
+#include "platform/sys.h"
 
 namespace {
 
@@ -110,6 +111,69 @@ TEST_F(Hostile, CompressedBlockBytes) {
         FileAccessClose(damaged);
     }
     EXPECT_TRUE(ReadThroughTable("02dat\\b.bin") == MakeBytes(300, 51));
+}
+
+// Whether a damaged compressed entry opens, and what it then reads, must not depend on how it was
+// opened: an asynchronous open once succeeded and read zeros where the synchronous one failed.
+TEST_F(Hostile, ADamagedBlockFailsTheSameWayOpenedEitherWay) {
+    const Bytes good = PlainImage(3);
+    ArchiveHeader h;
+    ParseArchiveHeader(good.data(), &h);
+    const size_t block = h.dataAreaOffset;  // A.PNG's compressed block starts the data area
+    const uint8_t escape = good[block + 8];
+    // A match code whose two low bits are 3 is corrupt however the block goes on.
+    uint8_t badCode = 0;
+    for (int sent = 0; sent < 256; sent++) {
+        int code = sent > escape ? sent - 1 : sent;
+        if (sent != escape && (code & 3) == 3) {
+            badCode = (uint8_t)sent;
+            break;
+        }
+    }
+    struct Damage {
+        size_t at;
+        uint8_t value, nextValue;  // the byte at `at` and the one after it
+        bool surelyFails;
+    };
+    const size_t codes = block + COMPRESSED_HEADER_SIZE;
+    std::vector<Damage> damages = {{codes, escape, badCode, true}};
+    for (size_t at = block; at < block + 64; at++) damages.push_back({at, (uint8_t)(good[at] ^ 0x55), good[at + 1], false});
+    // Opens, reads to the end (waiting for the reader thread) and closes; "?" when the open fails.
+    auto readEntry = [](int async) {
+        FileHandle f = FileAccessOpen("02dat\\A.PNG", 0, 1, async);
+        if (!f) return Bytes{'?'};
+        Bytes all, piece(1000);
+        for (;;) {
+            int64_t n = FileAccessRead(piece.data(), 1, piece.size(), f);
+            while (FileAccessIsIdle(f) != 1) SysSleep(0);
+            if (n <= 0) break;
+            all.insert(all.end(), piece.begin(), piece.begin() + n);
+        }
+        FileAccessClose(f);
+        return all;
+    };
+    uint8_t key[12];
+    DeriveArchiveKey("plimet", key);
+    int failed = 0;
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.at - block);
+        Bytes image = good;
+        image[d.at] = d.value;
+        image[d.at + 1] = d.nextValue;
+        ApplyArchiveKey(image.data(), image.size(), 0, key);
+        folder.Write("02dat.vlk", image);
+        InitArchiveModule();
+        SetArchiveKeyString("plimet");
+        SetArchiveExtension("vlk");
+        Bytes sync = readEntry(0);
+        Bytes async = readEntry(1);
+        EXPECT_TRUE(sync == async) << "sync " << sync.size() << " bytes, async " << async.size() << " bytes";
+        if (d.surelyFails) {
+            EXPECT_TRUE(async == Bytes{'?'});
+        }
+        if (sync == Bytes{'?'}) failed++;
+    }
+    EXPECT_GT(failed, 1);
 }
 
 TEST_F(Hostile, FuzzerFindsStayFixed) {

@@ -8,6 +8,9 @@
 #include "../../game/scenes.h"
 #include "../../assets/asset_loader.h"
 #include "../../platform/input.h"
+#include "../../platform/sdl/sdl_internal.h"
+
+#include <SDL.h>
 
 #include <gtest/gtest.h>
 
@@ -212,6 +215,53 @@ TEST_F(BootTitleTest, HoveredItemGetsItsUnderlineOneFrameLate)
     EXPECT_EQ(80, e->brightness[0]);
     EXPECT_EQ(80, e->brightness[1]);
     EXPECT_EQ(200, e->brightness[2]);
+}
+
+// Full screen on a wider display: the 800 x 600 screen is scaled with bars at its sides. The
+// title's items reach past its right edge, but a pointer over the bar is no item: it hovers and
+// clicks nothing, and a press there does not become a click over an item either.
+TEST_F(BootTitleTest, TheBarsBesideAScaledScreenAreNoItems)
+{
+    struct WindowEvent {
+        int wx, wy, button, change;
+    };
+    const struct {
+        int w, h;
+        WindowEvent press, release;
+        bool acts;
+    } cases[] = {
+        // 1280 x 720: the picture spans window x 160..1119; (1250, 522) lies where game (908, 435) would.
+        { 1280, 720, { 1250, 522, SDL_BUTTON_LEFT, MOUSE_PRESSED }, { 1250, 522, SDL_BUTTON_LEFT, MOUSE_RELEASED }, false },
+        { 1280, 720, { 1250, 522, SDL_BUTTON_LEFT, MOUSE_PRESSED }, { 981, 522, SDL_BUTTON_LEFT, MOUSE_RELEASED }, false },
+        { 1280, 720, { 981, 522, SDL_BUTTON_LEFT, MOUSE_PRESSED }, { 981, 522, SDL_BUTTON_LEFT, MOUSE_RELEASED }, true },
+        // 1920 x 1080, over the quit item's row in the right bar.
+        { 1920, 1080, { 1900, 1030, SDL_BUTTON_LEFT, MOUSE_PRESSED }, { 1900, 1030, SDL_BUTTON_LEFT, MOUSE_RELEASED }, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " press at " << c.press.wx << "," << c.press.wy);
+        std::map<int, int> hover;
+        leaving.clear();
+        GameRunResult r = RunGame([&](int next) {
+            if (next == 0) {
+                TraceEnable(1);
+            } else {
+                hover[next - 1] = hoverId;
+                leaving[next - 1] = scenePhase[SCENE_TITLE][PHASE_LEAVE] || nextScene != 0;
+            }
+            if (next == 258) ApplyMouseEvent(c.w, c.h, c.press.wx, c.press.wy, 0, MOUSE_MOVED);
+            if (next == 259) ApplyMouseEvent(c.w, c.h, c.press.wx, c.press.wy, c.press.button, c.press.change);
+            if (next == 262) ApplyMouseEvent(c.w, c.h, c.release.wx, c.release.wy, c.release.button, c.release.change);
+        }, 266);
+        EXPECT_EQ(266, r.presentedFrames);  // the quit item never acted
+        EXPECT_EQ(c.acts ? 262 : -1, LeaveFrame());
+        if (c.acts) {
+            EXPECT_EQ(SCENE_SETTINGS, nextScene);
+            continue;
+        }
+        EXPECT_EQ(-1, hover[260]);
+        for (int frame = 259; frame <= 262; frame++)  // no underline while the pointer was on the bar
+            for (const TraceEntry* e : PresentedDraws(frame)) EXPECT_NE(TRACE_DRAW_STRETCHED, e->kind) << frame;
+    }
 }
 
 TEST_F(BootTitleTest, FadeOutDropsTheLetteringAtOnceAndDimsTheRest)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 namespace {
 
@@ -80,6 +81,17 @@ TEST_F(SceneMachineTest, HitTestsAreStrictOnAllFourSides)
         mouseX = c.x, mouseY = c.y;
         EXPECT_EQ(c.hit ? 1 : 0, HitTestRect(rect)) << c.x << "," << c.y;
     }
+    // Only the part on the screen can be hovered: a pointer over the bars beside a scaled screen
+    // lies off it, also where an element reaches past the edge (the title's items do).
+    const struct { int rect[4]; int x, y; bool hit; } offScreen[] = {
+        { { 625, 280, 300, 40 }, 799, 300, true },  { { 625, 280, 300, 40 }, 800, 300, false },
+        { { 625, 280, 300, 40 }, 908, 300, false }, { { -50, -50, 100, 100 }, 0, 0, true },
+        { { -50, -50, 100, 100 }, -1, 10, false },  { { -50, 500, 100, 200 }, 10, 600, false },
+    };
+    for (const auto& c : offScreen) {
+        mouseX = c.x, mouseY = c.y;
+        EXPECT_EQ(c.hit ? 1 : 0, HitTestRect(c.rect)) << c.x << "," << c.y;
+    }
 }
 
 TEST_F(SceneMachineTest, ClickKinds)
@@ -130,11 +142,22 @@ TEST_F(SceneMachineTest, PhaseProtocol)
         EXPECT_EQ(0, scenePhase[SCENE_SETTINGS][p]);
         EXPECT_EQ(0, phaseEntered[SCENE_SETTINGS][p]);
     }
-    // A scene number that names no row (a damaged save) falls back to the title.
-    scenePhase[SCENE_LOAD][PHASE_LEAVE] = 1;
-    nextScene = 57;
-    FinishLeave(SCENE_LOAD);
-    EXPECT_EQ(1, scenePhase[SCENE_TITLE][PHASE_ENTER]);
+    // Every scene with a block is started as asked. A number that names no scene (a damaged save)
+    // falls back to the title; inside the tables too, where a row without a block would leave
+    // every scene idle.
+    const struct { int target, started; } leaves[] = {
+        { 0, 0 }, { 1, 1 }, { 2, 2 }, { 3, 3 }, { 4, 4 }, { 5, 5 }, { 7, 7 }, { 8, 8 }, { 9, 9 }, { 10, 10 },
+        { 11, 11 }, { 6, 0 }, { 12, 0 }, { 19, 0 }, { 20, 0 }, { -1, 0 }, { 57, 0 },
+    };
+    for (auto c : leaves) {
+        SCOPED_TRACE(c.target);
+        memset(scenePhase, 0, sizeof scenePhase);
+        scenePhase[SCENE_LOAD][PHASE_LEAVE] = 1;
+        nextScene = c.target;
+        FinishLeave(SCENE_LOAD);
+        EXPECT_EQ(c.started, nextScene);
+        EXPECT_EQ(1, scenePhase[c.started][PHASE_ENTER]);
+    }
 }
 
 TEST_F(SceneMachineTest, ReturnSceneDuringAReplay)

@@ -1,6 +1,7 @@
 // The hub's commands: the unlock and command tables, the rest pick, the departures from the panels
 // and the bar, the system menu's screen copy, the Q+I chord, and the music on entering and leaving.
 #include <gtest/gtest.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <vector>
 #include "hub_drive.h"
@@ -9,6 +10,7 @@
 #include "game/reader.h"
 #include "game/scene_machine.h"
 #include "assets/asset_loader.h"
+#include "assets/savefile.h"
 #include "platform/sound.h"
 #include "platform/draw.h"
 #include "platform/input.h"
@@ -355,8 +357,8 @@ TEST(HubMusic, LeavePhase)
     }
 }
 
-// A hub left during its fill adds the rest of the gain on the way out, once; the level it reaches
-// is raised, with its effect, in the next hub frame.
+// A hub left during its fill adds the rest of the gain on the way out, once, and raises the level
+// that gain earns on the way out too; its effect plays when the hub is back.
 TEST(HubFill, LeavingEarlyKeepsTheWholeGainOnce)
 {
     const struct { int leaveRunFrame; } CASES[] = {{0}, {5}, {19}};
@@ -388,12 +390,52 @@ TEST(HubFill, LeavingEarlyKeepsTheWholeGainOnce)
         ASSERT_EQ(0, RunHub(d));
         EXPECT_EQ(140, gaugeAfterLeave);
         EXPECT_EQ(0, pendingAfterLeave);
-        EXPECT_EQ(c.leaveRunFrame >= 17 ? 1 : 0, levelAfterLeave);
+        EXPECT_EQ(1, levelAfterLeave);
         EXPECT_EQ(1, levelBack);
         // An effect under way when the hub was left goes on where it stopped.
         EXPECT_EQ(c.leaveRunFrame >= 17 ? 19 - (c.leaveRunFrame - 17) - 1 : 19, fadeBack);
         EXPECT_EQ(140, gaugeEnd);
     }
+}
+
+// Saved from the screen the hub opens during its fill, a slot holds the level with the gauge: a
+// slot with gauge 140 and level 0 would never cross 125 again once loaded.
+TEST(HubFill, ASlotSavedDuringTheFillHoldsTheLevelItsGaugeEarns)
+{
+    const int SAVE_ROW_X = 300, SAVE_ROW_Y = 57;  // row 0 of the save screen
+    int levelInMemory = -1, gaugeInMemory = -1, used = -1;
+    int filedLevel = -1, filedGauge = -1;
+    HubDrive d;
+    d.pending = 140;
+    d.frames = 18;
+    d.input = [&](int k) {
+        if (k == 3) MoveMouse(BarCentreX(0), BarCentreY(0));  // hub run frame 2: the bar's save
+        if (k == 15) MoveMouse(SAVE_ROW_X, SAVE_ROW_Y);
+        HoldButtons(k == 3 || k == 15 ? MouseLeft : 0);
+    };
+    d.observe = [&](int k) {
+        if (k == 3) {
+            levelInMemory = level;
+            gaugeInMemory = gauge;
+        }
+        if (k == 16) {
+            used = slotUsed[0];
+            FILE* f = fopen("prgss.dat", "rb");
+            unsigned char bytes[SAVE_FILE_SIZE] = {};
+            if (f) {
+                if (fread(bytes, 1, sizeof bytes, f) != sizeof bytes) bytes[12265] = 0xEE;
+                fclose(f);
+            }
+            filedLevel = bytes[12265] | bytes[12266] << 8 | bytes[12267] << 16 | bytes[12268] << 24;  // slotLevel[0]
+            filedGauge = bytes[12305] | bytes[12306] << 8 | bytes[12307] << 16 | bytes[12308] << 24;  // slotGauge[0]
+        }
+    };
+    ASSERT_EQ(0, RunHub(d));
+    EXPECT_EQ(140, gaugeInMemory);
+    EXPECT_EQ(1, levelInMemory);
+    ASSERT_EQ(1, used);
+    EXPECT_EQ(140, filedGauge);
+    EXPECT_EQ(1, filedLevel);
 }
 
 }  // namespace

@@ -26,19 +26,51 @@ TEST(WindowScaling, ViewportKeepsTheAspect)
 TEST(WindowScaling, MouseMapsBackToTheScreen)
 {
     struct Case {
-        int w, h, wx, wy, sx, sy;
+        int w, h, wx, wy, sx, sy, onPicture;
     } cases[] = {
-        {800, 600, 0, 0, 0, 0},          {800, 600, 799, 599, 799, 599},    {1600, 1200, 801, 1199, 400, 599},
-        {1920, 1080, 240, 0, 0, 0},      {1920, 1080, 1679, 1079, 799, 599}, {1920, 1080, 960, 540, 400, 300},
-        {1920, 1080, 100, 540, -78, 300}, {1920, 1080, 1900, 0, 922, 0},   {800, 600, -10, 700, -10, 700},
-        {800, 800, 400, 50, 400, -50},
+        {800, 600, 0, 0, 0, 0, 1},           {800, 600, 799, 599, 799, 599, 1},     {1600, 1200, 801, 1199, 400, 599, 1},
+        {1920, 1080, 240, 0, 0, 0, 1},       {1920, 1080, 1679, 1079, 799, 599, 1}, {1920, 1080, 960, 540, 400, 300, 1},
+        {1920, 1080, 239, 540, -1, 300, 0},  {1920, 1080, 1680, 540, 800, 300, 0},  {1920, 1080, 100, 540, -78, 300, 0},
+        {1920, 1080, 1900, 0, 922, 0, 0},    {1280, 720, 1250, 522, 908, 435, 0},   {1280, 720, 1119, 719, 799, 599, 1},
+        {800, 600, -10, 700, -10, 700, 0},   {800, 600, 800, 300, 800, 300, 0},     {800, 800, 400, 50, 400, -50, 0},
+        {800, 800, 400, 700, 400, 600, 0},   {800, 800, 400, 699, 400, 599, 1},
     };
     for (const Case& c : cases) {
         int sx, sy;
-        MapWindowToScreen(c.w, c.h, c.wx, c.wy, &sx, &sy);
+        EXPECT_EQ(MapWindowToScreen(c.w, c.h, c.wx, c.wy, &sx, &sy), c.onPicture) << c.w << "x" << c.h << " at " << c.wx << "," << c.wy;
         EXPECT_EQ(sx, c.sx) << c.w << "x" << c.h << " at " << c.wx << "," << c.wy;
         EXPECT_EQ(sy, c.sy) << c.w << "x" << c.h << " at " << c.wx << "," << c.wy;
     }
+}
+
+// The bars beside (or above and below) a scaled screen, and what lies outside the window, take no
+// press: a click there never reaches the game. A press made on the picture is released anywhere.
+TEST_F(PlatformTest, PressesOffThePictureAreNoClicks)
+{
+    int x = 0, y = 0;
+    ApplyMouseEvent(1280, 720, 1250, 522, 0, MOUSE_MOVED);
+    GetMousePosition(&x, &y);
+    EXPECT_EQ(x, 908);
+    EXPECT_EQ(y, 435);
+    const struct {
+        int w, h, wx, wy, button;
+    } offPicture[] = {
+        {1280, 720, 1250, 522, SDL_BUTTON_LEFT}, {1280, 720, 20, 300, SDL_BUTTON_RIGHT},
+        {800, 800, 400, 50, SDL_BUTTON_LEFT},    {800, 600, 900, 300, SDL_BUTTON_LEFT},
+    };
+    for (auto c : offPicture) {
+        ApplyMouseEvent(c.w, c.h, c.wx, c.wy, c.button, MOUSE_PRESSED);
+        EXPECT_EQ(GetMouseButtons(), 0) << c.w << "x" << c.h << " at " << c.wx << "," << c.wy;
+        ApplyMouseEvent(c.w, c.h, c.wx, c.wy, c.button, MOUSE_RELEASED);
+    }
+    ApplyMouseEvent(1280, 720, 640, 360, SDL_BUTTON_LEFT, MOUSE_PRESSED);
+    EXPECT_EQ(GetMouseButtons(), MouseLeft);
+    ApplyMouseEvent(1280, 720, 1250, 360, 0, MOUSE_MOVED);  // dragged onto the bar: still held
+    ApplyMouseEvent(1280, 720, 1250, 360, SDL_BUTTON_RIGHT, MOUSE_PRESSED);
+    EXPECT_EQ(GetMouseButtons(), MouseLeft);
+    ApplyMouseEvent(1280, 720, 1250, 360, SDL_BUTTON_LEFT, MOUSE_RELEASED);
+    PumpWindowMessages();  // (a press and release within one frame read as held for that frame)
+    EXPECT_EQ(GetMouseButtons(), 0);
 }
 
 TEST(WindowInput, KeysHaveTheirDirectInputNames)

@@ -9,9 +9,13 @@
 #include <dirent.h>
 #include <signal.h>
 #include <string.h>
+#include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -188,6 +192,56 @@ TEST_F(ReplaceTest, FailuresLeaveTheOldFileAndNoTemporaryFile)
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(ReadFile("save.dat"), "old");
     EXPECT_EQ(Entries(), (std::vector<std::string>{"save.dat", "taken"}));
+}
+
+// What a writer killed mid-replacement left beside the file goes once that writer has stopped;
+// the files of running writers and every name that only looks like theirs stay.
+TEST_F(ReplaceTest, ClearsTheTemporariesOfWritersThatNoLongerRun)
+{
+    pid_t gone = fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) _exit(0);
+    ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+    pid_t running = fork();  // another copy of the game, in the middle of a save
+    ASSERT_GE(running, 0);
+    if (running == 0) {
+        pause();
+        _exit(0);
+    }
+    const std::string dead = std::to_string(gone), live = std::to_string(running), self = std::to_string(getpid());
+    MakeFile("save.dat", "kept");
+    const std::vector<std::string> stale = {".save.dat." + dead + ".0", ".save.dat." + dead + ".4294967295"};
+    const std::vector<std::string> kept = {
+        ".save.dat." + live + ".0", ".save.dat." + self + ".3",     // writers that still run
+        ".save.dat." + dead, ".save.dat." + dead + ".", ".save.dat." + dead + ".0x", ".save.dat." + dead + ".0.1",
+        ".save.dat.0" + dead + ".0", ".save.dat." + dead + ".00", ".save.dat." + dead + ".-1",
+        ".save.dat.+" + dead + ".0", ".save.dat." + dead + ".4294967296", ".save.dat.99999999999999999999.0",
+        ".save.dat.0.0", ".save.dat..0", "save.dat." + dead + ".0", ".SAVE.DAT." + dead + ".0",
+        ".save.datx." + dead + ".0", ".other.dat." + dead + ".0", ".save.dat." + dead + ".1 ",
+    };
+    for (const std::string& name : stale) MakeFile(name, "half");
+    for (const std::string& name : kept) MakeFile(name, "keep");
+    MakeFolder(".save.dat." + dead + ".7");                                    // not a file
+    ASSERT_EQ(symlink("save.dat", (".save.dat." + dead + ".8").c_str()), 0);  // nor a link
+
+    EXPECT_EQ(SysRemoveStaleTemporaries("save.dat"), 2);
+    std::vector<std::string> expected = kept;
+    expected.push_back("save.dat");
+    expected.push_back(".save.dat." + dead + ".7");
+    expected.push_back(".save.dat." + dead + ".8");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Entries(), expected);
+    EXPECT_EQ(SysRemoveStaleTemporaries("save.dat"), 0);
+
+    // Once the other writer has stopped its file goes too; so does a stale file in another folder.
+    kill(running, SIGKILL);
+    ASSERT_EQ(waitpid(running, nullptr, 0), running);
+    MakeFolder("Sub");
+    MakeFile("Sub/.x.dat." + dead + ".1", "half");
+    EXPECT_EQ(SysRemoveStaleTemporaries("save.dat"), 1);
+    EXPECT_EQ(SysRemoveStaleTemporaries((WindowsFolder() + "\\sub\\x.dat").c_str()), 1);
+    EXPECT_EQ(Entries("Sub"), std::vector<std::string>{});
+    EXPECT_EQ(SysRemoveStaleTemporaries(nullptr), 0);
 }
 
 }  // namespace

@@ -651,6 +651,27 @@ TEST_F(SaveFileTest, AKilledWriterNeverLeavesAMixedFile)
         (now == first ? sawFirst : sawSecond)++;
     }
     EXPECT_GT(sawFirst + sawSecond, 0);
+
+    // The temporaries of the killed writers go at the next start, and one of a writer that still
+    // runs (a second copy of the game in this folder) stays.
+    pid_t running = fork();
+    ASSERT_GE(running, 0);
+    if (running == 0) {
+        pause();
+        _exit(0);
+    }
+    const std::string live = ".prgss.dat." + std::to_string(running) + ".0";
+    FILE* f = fopen(live.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fclose(f);
+    ReadSystemDataAtStartUp();
+    std::vector<std::string> entries = FolderEntries();
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{live, "prgss.dat"}));
+    kill(running, SIGKILL);
+    waitpid(running, nullptr, 0);
+    ReadSystemDataAtStartUp();
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"prgss.dat"});
 }
 
 }  // namespace
