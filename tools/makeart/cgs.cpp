@@ -1187,24 +1187,69 @@ Canvas Cg9(int v) {
 }
 
 // ---------------------------------------------------------------- CG 10, 11, 12
+// Where a point of a figure's own units lands in the picture (as the figure drawing places it).
+V2 FigurePoint(V2 feet, float height, V2 u, float leanDeg, bool mirror) {
+    float unit = height / 6.25f;
+    return feet + Rotate(V2{mirror ? -u.x : u.x, u.y} * unit, leanDeg * PI / 180.0f);
+}
+V2 BladeDirection(float angleDeg, float leanDeg, bool mirror) {
+    float a = angleDeg * PI / 180.0f * (mirror ? -1.0f : 1.0f);
+    return Rotate({0, -1}, a + leanDeg * PI / 180.0f);
+}
+// Crossing point of the lines p + s * d and q + t * e.
+V2 Crossing(V2 p, V2 d, V2 q, V2 e) {
+    float den = d.x * e.y - d.y * e.x;
+    if (std::fabs(den) < 1e-6f) return Lerp(p, q, 0.5f);
+    float s = ((q.x - p.x) * e.y - (q.y - p.y) * e.x) / den;
+    return p + d * s;
+}
+
+// The examination: the two hold their swords crossed in a bind between them, hands at the chest,
+// faces free; the instructor smiles through it.
 Canvas Cg10() {
     Canvas c(800, 600);
     SkyGradient(c, SUNSET, 400);
     Sun(c, {400, 360}, 60, Hex(0xffd080), Hex(0xff9050));
     Clouds(c, 141, 5, 60, 200, Hex(0xffc8a8), Hex(0xc07080));
     MountainRange(c, 142, 400, 100, Hex(0x7a5a8a), Hex(0x9a6a8a), 1.0f, false);
+    // the town of Karna in the valley below the hill, roofs and the school's two towers in the glow
+    {
+        RGBA wall = Hex(0xc89a90), roof = Hex(0x7a4a6a);
+        Hill(c, 452, 6, 2.4f, Hex(0x8a6a80), Hex(0x6a5070), 600);
+        for (int i = 0; i < 12; ++i) {
+            float x = 20 + i * 64.0f + (i % 3) * 9;
+            if (x > 300 && x < 480) continue;
+            House(c, x, 462, 26, 14 + (i % 2) * 5, wall, roof, false);
+        }
+        Tower(c, 628, 462, 14, 52, wall, roof, false);
+        Tower(c, 662, 462, 16, 64, wall, roof, false);
+    }
     Hill(c, 470, 24, 1.2f, Hex(0x8a9a58), Hex(0x4a6a3a));
     GrassTufts(c, 143, 60, 470, 600, Hex(0x6a8a48), 1.3f);
-    Pose n = PoseSwordSwing(ITEM_SWORD);
-    n.right.hand = {0.7f, -4.9f};
-    n.left.hand = {0.5f, -4.8f};
-    n.right.itemAngle = 60;
-    DrawFigure(c, NERISA, {230, 610}, 420, n, EXPR_DETERMINED);
-    Pose i = n;
-    DrawFigure(c, INSTRUCTOR, {570, 610}, 460, i, EXPR_DETERMINED, true);
+
+    const V2 nFeet{245, 610}, iFeet{560, 610};
+    const float nH = 420, iH = 460;
+    Pose n = PoseSwordReady(ITEM_SWORD);
+    n.lean = 5;
+    n.look = 0.7f;
+    n.right.hand = {1.45f, -4.0f};
+    n.right.itemAngle = 34;
+    n.left.hand = {1.2f, -3.9f};  // takes the grip below her right hand
+    Pose i = PoseSwordReady(ITEM_SWORD);
+    i.lean = -4;
+    i.look = 0.7f;
+    i.right.hand = {1.4f, -3.72f};
+    i.right.itemAngle = 36;
+    i.left.hand = {1.15f, -3.6f};
+    DrawFigure(c, INSTRUCTOR, iFeet, iH, i, EXPR_SMILE, true);
+    DrawFigure(c, NERISA, nFeet, nH, n, EXPR_DETERMINED);
     GradeFor(c, SUNSET);
-    Impact(c, {400, 215}, 40, Hex(0xfff0a0));
-    Sparkles(c, 144, 8, {400, 215}, 60, 8, Hex(0xffe0a0));
+    // sparks where the blades bind
+    V2 bind = Crossing(FigurePoint(nFeet, nH, n.right.hand, n.lean, false), BladeDirection(n.right.itemAngle, n.lean, false),
+                       FigurePoint(iFeet, iH, i.right.hand, i.lean, true), BladeDirection(i.right.itemAngle, i.lean, true));
+    Glow(c, bind, 46, Hex(0xffe0a0), 0.5f);
+    Impact(c, bind, 13, Hex(0xfff0a0));
+    Sparkles(c, 144, 7, bind + V2{0, -6}, 34, 5, Hex(0xffe0a0));
     return c;
 }
 

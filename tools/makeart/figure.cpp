@@ -102,9 +102,10 @@ V2 Elbow(V2 s, V2 h, float a, float b, float side) {
     float cosA = (a * a + dist * dist - b * b) / (2 * a * dist);
     float ang = std::acos(std::max(-1.0f, std::min(1.0f, cosA)));
     V2 dir = Normalized(d);
-    // bend so the elbow points away from the body and downwards
+    // bend so the elbow points away from the body and downwards: an arm reaching out to the side
+    // drops its elbow rather than lifting it
     V2 e1 = s + Rotate(dir, ang) * a, e2 = s + Rotate(dir, -ang) * a;
-    float score1 = e1.x * side + e1.y * 0.3f, score2 = e2.x * side + e2.y * 0.3f;
+    float score1 = e1.x * side + e1.y, score2 = e2.x * side + e2.y;
     return score1 > score2 ? e1 : e2;
 }
 
