@@ -70,10 +70,19 @@ Canvas Cg1(int v) {
             DrawFigure(c, INSTRUCTOR, ins, ih, PoseArmsCrossed(), EXPR_STERN);
             DrawFigure(c, NERISA, ner, nh, PoseSwordReady(), EXPR_DETERMINED);
             break;
-        case 1:
+        case 1: {
             DrawFigure(c, INSTRUCTOR, {620, 470}, 330, PoseArmsCrossed(), EXPR_NEUTRAL);
-            DrawFigure(c, NERISA, {300, 590}, nh, PoseWave(), EXPR_SMILE);
+            // a big morning stretch: bending to the side, one arm reaching up and out past her
+            // ponytail, the other hand on her hip
+            Pose stretch;
+            stretch.lean = -6;
+            stretch.right.hand = {0.99f, -5.87f};
+            stretch.right.grip = GRIP_OPEN;
+            stretch.left.hand = {-0.47f, -3.5f};
+            stretch.left.grip = GRIP_FIST;
+            DrawFigure(c, NERISA, {300, 590}, nh, stretch, EXPR_SMILE);
             break;
+        }
         case 2: {
             Pose block = PoseSwordReady(ITEM_SWORD);
             block.right.itemAngle = -35;
@@ -156,9 +165,11 @@ Canvas Cg1(int v) {
         }
         case 10: {
             DrawFigure(c, INSTRUCTOR, ins, ih, PoseArmsCrossed(), EXPR_SMILE);
-            Pose p = PoseWave(false);
-            p.right.item = ITEM_WOODSWORD;
-            p.right.itemAngle = 170;
+            // the arm with the wooden sword thrust up into the sunset sky
+            Pose p = PoseSwordRaised(ITEM_WOODSWORD);
+            p.right.hand = {0.76f, -5.9f};
+            p.right.itemAngle = 12;
+            p.left.hand = {-0.62f, -3.3f};
             DrawFigure(c, NERISA, ner, nh, p, EXPR_LAUGH);
             break;
         }
@@ -169,7 +180,9 @@ Canvas Cg1(int v) {
             Pose walkN = walk;
             walkN.right.item = ITEM_WOODSWORD;
             walkN.right.itemAngle = 200;
-            walkN.left.hand = {-0.25f, -5.0f};
+            // talking as she walks: the free hand open at her side, well away from her face
+            walkN.left.hand = {-0.98f, -3.6f};
+            walkN.left.grip = GRIP_OPEN;
             DrawFigure(c, NERISA, {300, 595}, nh, walkN, EXPR_LAUGH);
             break;
         }
@@ -234,7 +247,7 @@ Canvas Cg3(int v) {
     Expr nExpr = EXPR_PUZZLED, mExpr = EXPR_SMILE;
     if (v == 0) {
         nPose.sweat = true;
-        nPose.right.hand = {0.35f, -5.3f};  // scratching her head
+        nPose.right.hand = {0.54f, -5.64f};  // scratching the side of her head, clear of her eye
         mPose.left.hand = {-0.7f, -3.9f};
     } else if (v == 1) {
         nPose.right.hand = {0.55f, -4.6f};
@@ -777,10 +790,12 @@ Canvas Cg7(int v) {
         case 10: {
             Golem(c, {560, 470}, 170, true, v == 10 ? 1.0f : 0.0f);
             if (v == 8) {
+                // the sword held flat above his head, the free palm under the blade, his face clear
                 Pose guard = PoseSwordReady(ITEM_SWORD);
-                guard.right.itemAngle = -80;
-                guard.left.hand = {-0.4f, -5.2f};
-                guard.right.hand = {0.3f, -5.3f};
+                guard.right.itemAngle = -90;
+                guard.right.hand = {0.52f, -6.02f};
+                guard.left.hand = {-0.55f, -6.0f};
+                guard.left.grip = GRIP_OPEN;
                 DrawFigure(c, INSTRUCTOR, {330, 600}, 430, guard, EXPR_DETERMINED);
                 DrawFigure(c, MEG, {170, 620}, 320, PoseHold(ITEM_STAFF), EXPR_SURPRISED);
                 DrawFigure(c, NERISA, {90, 630}, 340, PoseIdle(), EXPR_SURPRISED);
@@ -1113,12 +1128,14 @@ Canvas Cg9(int v) {
             StoneDragon(c, {430, 470}, 170, mood);
             if (v == 5) DrawFigure(c, NERISA, {200, 610}, nh, PoseSwordReady(ITEM_SWORD), EXPR_SURPRISED);
             if (v == 6) {
+                // braced against the fire, the sword slanted up before her as a guard, face clear
                 Pose shield = PoseIdle();
-                shield.left.hand = {-0.1f, -5.5f};
-                shield.right.hand = {0.1f, -5.4f};
+                shield.lean = -6;
+                shield.right.hand = {0.66f, -4.5f};
+                shield.left.hand = {0.45f, -4.4f};
                 shield.legs = LEGS_WIDE;
                 shield.right.item = ITEM_SWORD;
-                shield.right.itemAngle = -80;
+                shield.right.itemAngle = 28;
                 DrawFigure(c, NERISA, {180, 610}, nh, shield, EXPR_DETERMINED);
             }
             if (v == 7 || v == 10) {
@@ -1327,9 +1344,11 @@ Canvas Cg12(int v) {
             break;
         }
         case 3: {
+            // his hand rests on her head
             Pose i = PoseIdle();
-            i.left.hand = {-1.6f, -5.5f};
-            DrawFigure(c, INSTRUCTOR, {470, 600}, 450, i, EXPR_CONTENT);
+            i.left.hand = {-1.62f, -3.72f};
+            i.left.grip = GRIP_RELAXED;
+            DrawFigure(c, INSTRUCTOR, {420, 600}, 450, i, EXPR_CONTENT);
             Pose n = With(sit, false, false, true);
             DrawFigure(c, NERISA, {290, 610}, 390, n, EXPR_SAD);
             fire = {680, 570};
