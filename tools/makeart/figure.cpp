@@ -498,6 +498,13 @@ Pose PoseHold(Item item) {
     p.left.hand = {-0.14f, -3.85f};
     p.right.hand = {0.14f, -3.85f};
     p.right.item = item;
+    if (item == ITEM_NONE) {
+        // hands clasped: the right hand laid over the left fist
+        p.left.hand = {-0.1f, -3.86f};
+        p.left.grip = GRIP_FIST;
+        p.right.hand = {0.05f, -3.84f};
+        p.right.grip = GRIP_RELAXED;
+    }
     return p;
 }
 
