@@ -498,6 +498,12 @@ Pose PoseHold(Item item) {
     p.left.hand = {-0.14f, -3.85f};
     p.right.hand = {0.14f, -3.85f};
     p.right.item = item;
+    if (item == ITEM_STAFF) {
+        // a staff stands beside the face, both hands on it at the chest
+        p.right.hand = {0.5f, -3.55f};
+        p.right.itemAngle = 8;
+        p.left.hand = {0.36f, -3.4f};
+    }
     if (item == ITEM_NONE) {
         // hands clasped: the right hand laid over the left fist
         p.left.hand = {-0.1f, -3.86f};
