@@ -570,9 +570,15 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
             f.Part(whole, AcrossLight(f, hip, ankle, 0.13f, L.legs), legLine);
         }
         if (!male) {
-            // a soft light on the kneecap
-            V2 k = knee - Normalized(knee - hip) * 0.02f;
-            f.c.Fill(f.Ell(k, 0.075f, 0.06f, false), Radial(f.P(k), 0.075f * f.U, WithAlpha(Shade(L.legs, 1.7f), 0.3f), WithAlpha(L.legs, 0)));
+            // a soft light on the kneecap and a shadow under it
+            V2 down = Normalized(ankle - knee);
+            V2 k = knee - down * 0.01f;
+            f.c.Fill(f.Ell(k, 0.07f, 0.1f, false),
+                     RadialE(f.P(k), 0.07f * f.U, 0.1f * f.U, WithAlpha(Shade(L.legs, 1.6f), 0.24f), WithAlpha(L.legs, 0)));
+            V2 n = OuterNormal(knee, ankle, side);
+            f.c.Fill(f.Stroke({knee + down * 0.09f - n * 0.05f, knee + down * 0.11f, knee + down * 0.09f + n * 0.05f},
+                              {0.006f, 0.01f, 0.006f}, false),
+                     WithAlpha(Shade(L.legs, 0.55f), 0.45f));
         }
         // boot: its shaft follows the calf, the foot is seen from the front
         float topT = male ? 0.12f : 0.3f;
