@@ -71,7 +71,12 @@ Canvas Cg1(int v) {
             DrawFigure(c, NERISA, ner, nh, PoseSwordReady(), EXPR_DETERMINED);
             break;
         case 1: {
-            DrawFigure(c, INSTRUCTOR, {620, 470}, 330, PoseArmsCrossed(), EXPR_NEUTRAL);
+            // the instructor waits beside a straw dummy, a hand on its shoulder
+            Dummy(c, {724, 470}, 210);
+            Pose wait;
+            wait.right.hand = {1.36f, -3.1f};
+            wait.right.grip = GRIP_RELAXED;
+            DrawFigure(c, INSTRUCTOR, {630, 470}, 330, wait, EXPR_NEUTRAL);
             // a big morning stretch: bending to the side, one arm reaching up and out past her
             // ponytail, the other hand on her hip
             Pose stretch;
