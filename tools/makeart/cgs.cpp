@@ -70,10 +70,24 @@ Canvas Cg1(int v) {
             DrawFigure(c, INSTRUCTOR, ins, ih, PoseArmsCrossed(), EXPR_STERN);
             DrawFigure(c, NERISA, ner, nh, PoseSwordReady(), EXPR_DETERMINED);
             break;
-        case 1:
-            DrawFigure(c, INSTRUCTOR, {620, 470}, 330, PoseArmsCrossed(), EXPR_NEUTRAL);
-            DrawFigure(c, NERISA, {300, 590}, nh, PoseWave(), EXPR_SMILE);
+        case 1: {
+            // the instructor waits beside a straw dummy, a hand on its shoulder
+            Dummy(c, {724, 470}, 210);
+            Pose wait;
+            wait.right.hand = {1.36f, -3.1f};
+            wait.right.grip = GRIP_RELAXED;
+            DrawFigure(c, INSTRUCTOR, {630, 470}, 330, wait, EXPR_NEUTRAL);
+            // a big morning stretch: bending to the side, one arm reaching up and out past her
+            // ponytail, the other hand on her hip
+            Pose stretch;
+            stretch.lean = -6;
+            stretch.right.hand = {0.99f, -5.87f};
+            stretch.right.grip = GRIP_OPEN;
+            stretch.left.hand = {-0.47f, -3.5f};
+            stretch.left.grip = GRIP_FIST;
+            DrawFigure(c, NERISA, {300, 590}, nh, stretch, EXPR_SMILE);
             break;
+        }
         case 2: {
             Pose block = PoseSwordReady(ITEM_SWORD);
             block.right.itemAngle = -35;
@@ -156,9 +170,11 @@ Canvas Cg1(int v) {
         }
         case 10: {
             DrawFigure(c, INSTRUCTOR, ins, ih, PoseArmsCrossed(), EXPR_SMILE);
-            Pose p = PoseWave(false);
-            p.right.item = ITEM_WOODSWORD;
-            p.right.itemAngle = 170;
+            // the arm with the wooden sword thrust up into the sunset sky
+            Pose p = PoseSwordRaised(ITEM_WOODSWORD);
+            p.right.hand = {0.76f, -5.9f};
+            p.right.itemAngle = 12;
+            p.left.hand = {-0.62f, -3.3f};
             DrawFigure(c, NERISA, ner, nh, p, EXPR_LAUGH);
             break;
         }
@@ -169,7 +185,9 @@ Canvas Cg1(int v) {
             Pose walkN = walk;
             walkN.right.item = ITEM_WOODSWORD;
             walkN.right.itemAngle = 200;
-            walkN.left.hand = {-0.25f, -5.0f};
+            // talking as she walks: the free hand open at her side, well away from her face
+            walkN.left.hand = {-0.98f, -3.6f};
+            walkN.left.grip = GRIP_OPEN;
             DrawFigure(c, NERISA, {300, 595}, nh, walkN, EXPR_LAUGH);
             break;
         }
@@ -234,7 +252,7 @@ Canvas Cg3(int v) {
     Expr nExpr = EXPR_PUZZLED, mExpr = EXPR_SMILE;
     if (v == 0) {
         nPose.sweat = true;
-        nPose.right.hand = {0.35f, -5.3f};  // scratching her head
+        nPose.right.hand = {0.54f, -5.64f};  // scratching the side of her head, clear of her eye
         mPose.left.hand = {-0.7f, -3.9f};
     } else if (v == 1) {
         nPose.right.hand = {0.55f, -4.6f};
@@ -777,10 +795,12 @@ Canvas Cg7(int v) {
         case 10: {
             Golem(c, {560, 470}, 170, true, v == 10 ? 1.0f : 0.0f);
             if (v == 8) {
+                // the sword held flat above his head, the free palm under the blade, his face clear
                 Pose guard = PoseSwordReady(ITEM_SWORD);
-                guard.right.itemAngle = -80;
-                guard.left.hand = {-0.4f, -5.2f};
-                guard.right.hand = {0.3f, -5.3f};
+                guard.right.itemAngle = -90;
+                guard.right.hand = {0.52f, -6.02f};
+                guard.left.hand = {-0.55f, -6.0f};
+                guard.left.grip = GRIP_OPEN;
                 DrawFigure(c, INSTRUCTOR, {330, 600}, 430, guard, EXPR_DETERMINED);
                 DrawFigure(c, MEG, {170, 620}, 320, PoseHold(ITEM_STAFF), EXPR_SURPRISED);
                 DrawFigure(c, NERISA, {90, 630}, 340, PoseIdle(), EXPR_SURPRISED);
@@ -1113,12 +1133,14 @@ Canvas Cg9(int v) {
             StoneDragon(c, {430, 470}, 170, mood);
             if (v == 5) DrawFigure(c, NERISA, {200, 610}, nh, PoseSwordReady(ITEM_SWORD), EXPR_SURPRISED);
             if (v == 6) {
+                // braced against the fire, the sword slanted up before her as a guard, face clear
                 Pose shield = PoseIdle();
-                shield.left.hand = {-0.1f, -5.5f};
-                shield.right.hand = {0.1f, -5.4f};
+                shield.lean = -6;
+                shield.right.hand = {0.66f, -4.5f};
+                shield.left.hand = {0.45f, -4.4f};
                 shield.legs = LEGS_WIDE;
                 shield.right.item = ITEM_SWORD;
-                shield.right.itemAngle = -80;
+                shield.right.itemAngle = 28;
                 DrawFigure(c, NERISA, {180, 610}, nh, shield, EXPR_DETERMINED);
             }
             if (v == 7 || v == 10) {
@@ -1187,24 +1209,69 @@ Canvas Cg9(int v) {
 }
 
 // ---------------------------------------------------------------- CG 10, 11, 12
+// Where a point of a figure's own units lands in the picture (as the figure drawing places it).
+V2 FigurePoint(V2 feet, float height, V2 u, float leanDeg, bool mirror) {
+    float unit = height / 6.25f;
+    return feet + Rotate(V2{mirror ? -u.x : u.x, u.y} * unit, leanDeg * PI / 180.0f);
+}
+V2 BladeDirection(float angleDeg, float leanDeg, bool mirror) {
+    float a = angleDeg * PI / 180.0f * (mirror ? -1.0f : 1.0f);
+    return Rotate({0, -1}, a + leanDeg * PI / 180.0f);
+}
+// Crossing point of the lines p + s * d and q + t * e.
+V2 Crossing(V2 p, V2 d, V2 q, V2 e) {
+    float den = d.x * e.y - d.y * e.x;
+    if (std::fabs(den) < 1e-6f) return Lerp(p, q, 0.5f);
+    float s = ((q.x - p.x) * e.y - (q.y - p.y) * e.x) / den;
+    return p + d * s;
+}
+
+// The examination: the two hold their swords crossed in a bind between them, hands at the chest,
+// faces free; the instructor smiles through it.
 Canvas Cg10() {
     Canvas c(800, 600);
     SkyGradient(c, SUNSET, 400);
     Sun(c, {400, 360}, 60, Hex(0xffd080), Hex(0xff9050));
     Clouds(c, 141, 5, 60, 200, Hex(0xffc8a8), Hex(0xc07080));
     MountainRange(c, 142, 400, 100, Hex(0x7a5a8a), Hex(0x9a6a8a), 1.0f, false);
+    // the town of Karna in the valley below the hill, roofs and the school's two towers in the glow
+    {
+        RGBA wall = Hex(0xc89a90), roof = Hex(0x7a4a6a);
+        Hill(c, 452, 6, 2.4f, Hex(0x8a6a80), Hex(0x6a5070), 600);
+        for (int i = 0; i < 12; ++i) {
+            float x = 20 + i * 64.0f + (i % 3) * 9;
+            if (x > 300 && x < 480) continue;
+            House(c, x, 462, 26, 14 + (i % 2) * 5, wall, roof, false);
+        }
+        Tower(c, 628, 462, 14, 52, wall, roof, false);
+        Tower(c, 662, 462, 16, 64, wall, roof, false);
+    }
     Hill(c, 470, 24, 1.2f, Hex(0x8a9a58), Hex(0x4a6a3a));
     GrassTufts(c, 143, 60, 470, 600, Hex(0x6a8a48), 1.3f);
-    Pose n = PoseSwordSwing(ITEM_SWORD);
-    n.right.hand = {0.7f, -4.9f};
-    n.left.hand = {0.5f, -4.8f};
-    n.right.itemAngle = 60;
-    DrawFigure(c, NERISA, {230, 610}, 420, n, EXPR_DETERMINED);
-    Pose i = n;
-    DrawFigure(c, INSTRUCTOR, {570, 610}, 460, i, EXPR_DETERMINED, true);
+
+    const V2 nFeet{245, 610}, iFeet{560, 610};
+    const float nH = 420, iH = 460;
+    Pose n = PoseSwordReady(ITEM_SWORD);
+    n.lean = 5;
+    n.look = 0.7f;
+    n.right.hand = {1.45f, -4.0f};
+    n.right.itemAngle = 34;
+    n.left.hand = {1.2f, -3.9f};  // takes the grip below her right hand
+    Pose i = PoseSwordReady(ITEM_SWORD);
+    i.lean = -4;
+    i.look = 0.7f;
+    i.right.hand = {1.4f, -3.72f};
+    i.right.itemAngle = 36;
+    i.left.hand = {1.15f, -3.6f};
+    DrawFigure(c, INSTRUCTOR, iFeet, iH, i, EXPR_SMILE, true);
+    DrawFigure(c, NERISA, nFeet, nH, n, EXPR_DETERMINED);
     GradeFor(c, SUNSET);
-    Impact(c, {400, 215}, 40, Hex(0xfff0a0));
-    Sparkles(c, 144, 8, {400, 215}, 60, 8, Hex(0xffe0a0));
+    // sparks where the blades bind
+    V2 bind = Crossing(FigurePoint(nFeet, nH, n.right.hand, n.lean, false), BladeDirection(n.right.itemAngle, n.lean, false),
+                       FigurePoint(iFeet, iH, i.right.hand, i.lean, true), BladeDirection(i.right.itemAngle, i.lean, true));
+    Glow(c, bind, 46, Hex(0xffe0a0), 0.5f);
+    Impact(c, bind, 13, Hex(0xfff0a0));
+    Sparkles(c, 144, 7, bind + V2{0, -6}, 34, 5, Hex(0xffe0a0));
     return c;
 }
 
@@ -1282,9 +1349,11 @@ Canvas Cg12(int v) {
             break;
         }
         case 3: {
+            // his hand rests on her head
             Pose i = PoseIdle();
-            i.left.hand = {-1.6f, -5.5f};
-            DrawFigure(c, INSTRUCTOR, {470, 600}, 450, i, EXPR_CONTENT);
+            i.left.hand = {-1.62f, -3.72f};
+            i.left.grip = GRIP_RELAXED;
+            DrawFigure(c, INSTRUCTOR, {420, 600}, 450, i, EXPR_CONTENT);
             Pose n = With(sit, false, false, true);
             DrawFigure(c, NERISA, {290, 610}, 390, n, EXPR_SAD);
             fire = {680, 570};

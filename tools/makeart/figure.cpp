@@ -102,11 +102,162 @@ V2 Elbow(V2 s, V2 h, float a, float b, float side) {
     float cosA = (a * a + dist * dist - b * b) / (2 * a * dist);
     float ang = std::acos(std::max(-1.0f, std::min(1.0f, cosA)));
     V2 dir = Normalized(d);
-    // bend so the elbow points away from the body and downwards
+    // bend so the elbow points away from the body and downwards: an arm reaching out to the side
+    // drops its elbow rather than lifting it
     V2 e1 = s + Rotate(dir, ang) * a, e2 = s + Rotate(dir, -ang) * a;
-    float score1 = e1.x * side + e1.y * 0.3f, score2 = e2.x * side + e2.y * 0.3f;
+    float score1 = e1.x * side + e1.y, score2 = e2.x * side + e2.y;
     return score1 > score2 ? e1 : e2;
 }
+
+// Width of a limb along its bone: radii at t = 0, 0.25, 0.5, 0.75 and 1 on the outer side (away
+// from the body's middle) and on the inner side.
+struct Profile {
+    float outer[5], inner[5];
+    Profile Grown(float by) const {
+        Profile p = *this;
+        for (int i = 0; i < 5; ++i) {
+            p.outer[i] += by;
+            p.inner[i] += by;
+        }
+        return p;
+    }
+};
+
+float ProfileAt(const float (&r)[5], float t) {
+    t = std::max(0.0f, std::min(1.0f, t)) * 4;
+    int i = std::min(3, static_cast<int>(t));
+    float u = t - i;
+    u = u * u * (3 - 2 * u);  // smooth between the stations, so the taper has no corners
+    return r[i] + (r[i + 1] - r[i]) * u;
+}
+
+// Unit vector across the bone a->b that points away from the body's middle (side -1 or 1).
+V2 OuterNormal(V2 a, V2 b, float side) {
+    V2 d = Normalized(b - a);
+    V2 n{-d.y, d.x};
+    if (n.x * side < 0 || (std::fabs(n.x) < 1e-4f && n.y > 0)) n = n * -1.0f;
+    return n;
+}
+
+// A tapered limb from a to b (figure units, drop already applied) between t0 and t1 of the
+// profile: smooth sides with round ends, so a thigh narrows to the knee and a calf swells below it.
+// endRound below 1 flattens the end at b, and the start too when the piece starts past a (a
+// sleeve's opening, a bracer).
+Path Limb(const Fig& f, V2 a, V2 b, const Profile& pr, float side, float t0 = 0, float t1 = 1, float endRound = 1) {
+    V2 d = Normalized(b - a);
+    V2 n = OuterNormal(a, b, side);
+    float len = Length(b - a);
+    const int N = 10;
+    std::vector<V2> pts;
+    auto along = [&](float t) { return a + d * (len * t); };
+    for (int i = 0; i <= N; ++i) {
+        float t = t0 + (t1 - t0) * i / N;
+        pts.push_back(along(t) + n * ProfileAt(pr.outer, t));
+    }
+    // round end at b: half a circle from the outer to the inner side
+    float ro = ProfileAt(pr.outer, t1), ri = ProfileAt(pr.inner, t1);
+    V2 cb = along(t1) + n * ((ro - ri) * 0.5f);
+    float rb = (ro + ri) * 0.5f;
+    for (int k = 1; k < 8; ++k) {
+        float ang = PI * k / 8;
+        pts.push_back(cb + n * (std::cos(ang) * rb) + d * (std::sin(ang) * rb * endRound));
+    }
+    for (int i = N; i >= 0; --i) {
+        float t = t0 + (t1 - t0) * i / N;
+        pts.push_back(along(t) - n * ProfileAt(pr.inner, t));
+    }
+    ro = ProfileAt(pr.outer, t0);
+    ri = ProfileAt(pr.inner, t0);
+    V2 ca = along(t0) + n * ((ro - ri) * 0.5f);
+    float ra = (ro + ri) * 0.5f;
+    for (int k = 1; k < 8; ++k) {
+        float ang = PI * k / 8;
+        pts.push_back(ca - n * (std::cos(ang) * ra) - d * (std::sin(ang) * ra * (t0 > 0 ? endRound : 1.0f)));
+    }
+    return f.Poly(pts, false);
+}
+
+// Light from the upper left across a limb: a rounded look instead of a flat tube.
+Paint AcrossLight(const Fig& f, V2 a, V2 b, float radius, RGBA colour) {
+    V2 pa = f.P(a), pb = f.P(b);
+    V2 d = Normalized(pb - pa);
+    V2 n{-d.y, d.x};
+    if (n.x > 0 || (n.x == 0 && n.y > 0)) n = n * -1.0f;
+    V2 m = Lerp(pa, pb, 0.5f);
+    float r = radius * f.U;
+    return Linear3(m + n * r, m - n * r, Shade(colour, 1.14f), colour, Shade(colour, 0.74f), 0.38f);
+}
+
+// Bend at a joint in degrees: 0 for a straight limb.
+float BendDegrees(V2 a, V2 j, V2 b) {
+    V2 u = Normalized(j - a), v = Normalized(b - j);
+    float c = std::max(-1.0f, std::min(1.0f, u.x * v.x + u.y * v.y));
+    return std::acos(c) * 180.0f / PI;
+}
+
+// Draws a hand from the wrist along dir. The thumb lies on the side towards the body's middle,
+// or on top when the forearm is level.
+void DrawHand(const Fig& f, V2 wrist, V2 dir, float side, Grip grip, float size, RGBA skin, RGBA line) {
+    V2 d = Normalized(dir);
+    V2 t{-d.y, d.x};
+    if (t.x * -side + t.y * -0.6f < 0) t = t * -1.0f;
+    auto L = [&](float along, float across) { return wrist + d * (along * size) + t * (across * size); };
+    auto smooth = [&](const std::vector<V2>& loc) {
+        std::vector<V2> pts;
+        for (size_t i = 0; i < loc.size(); i += 1) pts.push_back(L(loc[i].x, loc[i].y));
+        return f.Smooth(pts, false);
+    };
+    auto capsule = [&](V2 from, V2 to, float r0, float r1) { return f.Stroke({L(from.x, from.y), L(to.x, to.y)}, {r0 * size, r1 * size}, false); };
+    Paint fill = Linear(f.P(L(0, -0.07f)), f.P(L(0.05f, 0.07f)), Shade(skin, 1.06f), Shade(skin, 0.9f));
+    RGBA crease = WithAlpha(line, 0.75f);
+    if (grip == GRIP_FIST) {
+        Path fist = smooth({{-0.01f, -0.055f}, {0.05f, -0.078f}, {0.13f, -0.08f}, {0.178f, -0.055f}, {0.19f, 0.0f},
+                            {0.178f, 0.05f}, {0.13f, 0.075f}, {0.05f, 0.07f}, {-0.01f, 0.05f}});
+        f.Part(fist, fill, line);
+        // the curled fingers and the thumb laid over them
+        for (float y : {-0.04f, -0.012f, 0.016f})
+            f.c.Fill(capsule({0.118f, y}, {0.182f, y + 0.004f}, 0.006f, 0.005f), crease);
+        f.Part(capsule({0.045f, 0.07f}, {0.135f, 0.028f}, 0.03f, 0.026f), Shade(skin, 1.04f), line);
+    } else if (grip == GRIP_OPEN) {
+        Path hand = smooth({{-0.01f, -0.05f}, {0.06f, -0.066f}, {0.13f, -0.064f}, {0.15f, 0.0f}, {0.13f, 0.062f},
+                            {0.06f, 0.06f}, {-0.01f, 0.046f}});
+        const float across[4] = {-0.05f, -0.017f, 0.016f, 0.047f}, spread[4] = {-0.2f, -0.07f, 0.06f, 0.18f};
+        const float length[4] = {0.105f, 0.125f, 0.12f, 0.1f};
+        V2 tips[4];
+        for (int i = 0; i < 4; ++i) {
+            V2 base{0.115f, across[i]};
+            tips[i] = base + V2{std::cos(spread[i]), std::sin(spread[i])} * length[i];
+            hand.Append(capsule(base, tips[i], 0.023f, 0.02f));
+        }
+        V2 thumbTip = V2{0.04f, 0.05f} + V2{std::cos(0.95f), std::sin(0.95f)} * 0.1f;
+        hand.Append(capsule({0.035f, 0.045f}, thumbTip, 0.028f, 0.023f));
+        f.Part(hand, fill, line);
+        for (int i = 0; i < 3; ++i) {
+            V2 a = Lerp(V2{0.125f, (across[i] + across[i + 1]) * 0.5f}, Lerp(tips[i], tips[i + 1], 0.5f), 0.25f);
+            V2 b = Lerp(tips[i], tips[i + 1], 0.5f) - V2{0.012f, 0};
+            f.c.Fill(capsule(a, b, 0.005f, 0.006f), crease);
+        }
+    } else {
+        // relaxed: fingers together, slightly curled, the thumb apart
+        Path hand = smooth({{-0.01f, -0.05f}, {0.07f, -0.068f}, {0.15f, -0.064f}, {0.215f, -0.05f}, {0.25f, -0.02f},
+                            {0.252f, 0.012f}, {0.225f, 0.042f}, {0.16f, 0.058f}, {0.08f, 0.056f}, {-0.01f, 0.045f}});
+        hand.Append(capsule({0.04f, 0.045f}, {0.135f, 0.085f}, 0.03f, 0.024f));
+        f.Part(hand, fill, line);
+        for (float y : {-0.03f, -0.002f, 0.025f}) f.c.Fill(capsule({0.16f, y}, {0.235f, y + 0.004f}, 0.005f, 0.005f), crease);
+    }
+}
+
+bool IsStick(Item item) {
+    return item == ITEM_WOODSWORD || item == ITEM_SWORD || item == ITEM_GLOWSWORD || item == ITEM_STAFF || item == ITEM_OAR;
+}
+bool IsBlade(Item item) { return item == ITEM_WOODSWORD || item == ITEM_SWORD || item == ITEM_GLOWSWORD; }
+// Direction of a held item in figure units (degrees clockwise from straight up).
+V2 ItemDirection(float angleDeg) {
+    float a = angleDeg * PI / 180.0f;
+    return {std::sin(a), -std::cos(a)};
+}
+// A blade is held by its grip: the fist sits this far below the guard.
+const float GRIP_OFFSET = 0.12f;
 
 void DrawItem(const Fig& f, Item item, V2 hand, float angleDeg) {
     if (item == ITEM_NONE) return;
@@ -347,6 +498,19 @@ Pose PoseHold(Item item) {
     p.left.hand = {-0.14f, -3.85f};
     p.right.hand = {0.14f, -3.85f};
     p.right.item = item;
+    if (item == ITEM_STAFF) {
+        // a staff stands beside the face, both hands on it at the chest
+        p.right.hand = {0.5f, -3.55f};
+        p.right.itemAngle = 8;
+        p.left.hand = {0.36f, -3.4f};
+    }
+    if (item == ITEM_NONE) {
+        // hands clasped: the right hand laid over the left fist
+        p.left.hand = {-0.1f, -3.86f};
+        p.left.grip = GRIP_FIST;
+        p.right.hand = {0.05f, -3.84f};
+        p.right.grip = GRIP_RELAXED;
+    }
     return p;
 }
 
@@ -389,21 +553,48 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
     }
 
     // ---- legs
+    // Thigh and calf taper to the knee and the ankle; a knee bent hard draws the shin over the thigh.
     auto leg = [&](float side, V2 hip, V2 knee, V2 ankle, bool foreshortenedFoot) {
-        RGBA legCol = L.legs;
-        f.Part(f.Stroke({hip, knee, ankle}, {0.17f, 0.12f, 0.085f}, false),
-               f.Grad(Shade(legCol, 1.15f), Shade(legCol, 0.8f), hip, ankle), Shade(legCol, 0.5f));
-        // boot: from a bit below the knee down to the foot
-        V2 top = Lerp(knee, ankle, male ? 0.15f : 0.3f);
+        const Profile thigh = male ? Profile{{0.18f, 0.172f, 0.158f, 0.14f, 0.125f}, {0.16f, 0.15f, 0.135f, 0.122f, 0.112f}}
+                                   : Profile{{0.17f, 0.166f, 0.15f, 0.126f, 0.104f}, {0.15f, 0.14f, 0.122f, 0.102f, 0.09f}};
+        const Profile shin = male ? Profile{{0.12f, 0.128f, 0.118f, 0.106f, 0.096f}, {0.112f, 0.116f, 0.106f, 0.096f, 0.09f}}
+                                  : Profile{{0.096f, 0.112f, 0.1f, 0.084f, 0.068f}, {0.09f, 0.1f, 0.088f, 0.074f, 0.064f}};
+        RGBA legLine = Shade(L.legs, 0.5f);
+        Path thighPath = Limb(f, hip, knee, thigh, side), shinPath = Limb(f, knee, ankle, shin, side);
+        if (BendDegrees(hip, knee, ankle) > 50) {
+            f.Part(thighPath, AcrossLight(f, hip, knee, 0.15f, L.legs), legLine);
+            f.Part(shinPath, AcrossLight(f, knee, ankle, 0.1f, L.legs), legLine);
+        } else {
+            Path whole = thighPath;
+            whole.Append(shinPath);
+            f.Part(whole, AcrossLight(f, hip, ankle, 0.13f, L.legs), legLine);
+        }
+        if (!male) {
+            // a soft light on the kneecap and a shadow under it
+            V2 down = Normalized(ankle - knee);
+            V2 k = knee - down * 0.01f;
+            f.c.Fill(f.Ell(k, 0.07f, 0.1f, false),
+                     RadialE(f.P(k), 0.07f * f.U, 0.1f * f.U, WithAlpha(Shade(L.legs, 1.6f), 0.24f), WithAlpha(L.legs, 0)));
+            V2 n = OuterNormal(knee, ankle, side);
+            f.c.Fill(f.Stroke({knee + down * 0.09f - n * 0.05f, knee + down * 0.11f, knee + down * 0.09f + n * 0.05f},
+                              {0.006f, 0.01f, 0.006f}, false),
+                     WithAlpha(Shade(L.legs, 0.55f), 0.45f));
+        }
+        // boot: its shaft follows the calf, the foot is seen from the front
+        float topT = male ? 0.12f : 0.3f;
+        Path boot = Limb(f, knee, ankle, shin.Grown(0.018f), side, topT, 1, 0.6f);
+        float k = foreshortenedFoot ? 0.82f : 1.0f;
+        std::vector<V2> shoe;
+        const V2 outline[9] = {{-0.075f, -0.02f}, {0.075f, -0.02f}, {0.11f, 0.06f}, {0.19f, 0.13f}, {0.2f, 0.185f},
+                               {0.14f, 0.215f}, {-0.06f, 0.215f}, {-0.11f, 0.17f}, {-0.1f, 0.08f}};
+        for (V2 p : outline) shoe.push_back(ankle + V2{p.x * side * k, p.y * k});
+        boot.Append(f.Smooth(shoe, false));
         V2 foot = ankle + V2{0.05f * side, 0.12f};
-        Path boot = f.Stroke({top, ankle}, {0.11f, 0.1f}, false);
-        if (foreshortenedFoot)
-            boot.Append(f.Ell(foot + V2{0, -0.02f}, 0.13f, 0.1f, false));
-        else
-            boot.Append(f.Ell(foot, 0.16f, 0.1f, false));
-        f.Part(boot, f.Grad(Shade(L.boots, 1.25f), Shade(L.boots, 0.75f), top, foot), Shade(L.boots, 0.5f));
-        Path cuff = f.Stroke({Lerp(top, ankle, 0.0f), Lerp(top, ankle, 0.06f)}, {0.12f, 0.12f}, false);
-        f.c.Fill(cuff, Shade(L.boots, 0.6f));
+        f.Part(boot, f.Grad(Shade(L.boots, 1.25f), Shade(L.boots, 0.75f), Lerp(knee, ankle, topT), foot), Shade(L.boots, 0.5f));
+        // the turned-down top of the boot and the sole
+        f.c.Fill(Limb(f, knee, ankle, shin.Grown(0.024f), side, topT, topT + 0.07f, 0.4f), Shade(L.boots, 0.62f));
+        f.c.Fill(f.Stroke({ankle + V2{-0.07f * side * k, 0.2f * k}, ankle + V2{0.14f * side * k, 0.2f * k}}, {0.012f, 0.012f}, false),
+                 WithAlpha(Shade(L.boots, 0.45f), 0.8f));
     };
     const float hipY = -3.05f + drop;
     switch (pose.legs) {
@@ -735,39 +926,108 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
     }
 
     // ---- arms
-    auto arm = [&](const Arm& a, float side) {
-        V2 s{side * (sh - 0.04f), -4.45f};
+    // Upper arm and forearm taper from shoulder to elbow and elbow to wrist; a bent arm draws its
+    // forearm over the upper arm, so a hand brought up to the head stays in front.
+    const float handSize = male ? 1.25f : 1.12f;
+    auto arm = [&](const Arm& a, float side, const Arm& other) {
+        V2 sb{side * (sh - 0.04f), -4.45f + drop};
         V2 hand = a.hand + V2{0, drop};
-        float upper = 0.8f * L.armLen, lower = 0.74f * L.armLen;
-        V2 sb{s.x, s.y + drop};
-        V2 e = Elbow(sb, hand, upper, lower, side);
-        V2 hd = hand;
-        RGBA sleeve = who == NERISA ? Hex(0xf6eddc) : L.top;
-        RGBA sleeveLine = who == NERISA ? Hex(0x8a7a62) : Shade(L.top, 0.45f);
-        if (who == MEG) {
-            // bell sleeve widening to the wrist
-            f.Part(f.Stroke({sb, e, Lerp(e, hd, 0.8f)}, {0.13f, 0.13f, 0.19f}, false),
-                   f.Grad(Shade(L.top, 1.15f), L.topShade, sb, hd), sleeveLine);
-            f.Part(f.Ell(hd, 0.085f, 0.085f, false), SKIN, skinLine);
-        } else if (who == NERISA) {
-            f.Part(f.Stroke({e, hd}, {0.085f, 0.07f}, false), f.Grad(SKIN, SKIN_SHADE, e, hd), skinLine);
-            f.Part(f.Stroke({Lerp(e, hd, 0.55f), Lerp(e, hd, 0.85f)}, {0.085f, 0.08f}, false), Hex(0x7b4a2e), Hex(0x3a2214));
-            f.Part(f.Stroke({sb, e}, {0.14f, 0.1f}, false), f.Grad(sleeve, Hex(0xd9ccb4), sb, e), sleeveLine);
-            f.Part(f.Ell(hd, 0.085f, 0.085f, false), SKIN, skinLine);
-        } else {
-            f.Part(f.Stroke({sb, e, hd}, {0.15f, 0.12f, 0.1f}, false), f.Grad(Shade(L.top, 1.15f), L.topShade, sb, hd),
-                   sleeveLine);
-            f.c.Fill(f.Stroke({Lerp(e, hd, 0.82f), Lerp(e, hd, 0.9f)}, {0.11f, 0.11f}, false), L.trim);
-            f.Part(f.Ell(hd, 0.1f, 0.1f, false), Hex(0x4a3428), Hex(0x1a120e));
+        Item item = a.item;
+        Grip grip = a.grip;
+        // a free hand that reaches for the other hand's sword or staff takes the grip below it
+        if (item == ITEM_NONE && grip == GRIP_AUTO && IsStick(other.item) && other.item != ITEM_OAR &&
+            Length(a.hand - other.hand) < 0.42f) {
+            hand = other.hand + V2{0, drop} - ItemDirection(other.itemAngle) * (IsBlade(other.item) ? 0.17f : 0.24f);
+            grip = GRIP_FIST;
         }
-        DrawItem(f, a.item, hd, a.itemAngle);
+        if (grip == GRIP_AUTO) grip = item != ITEM_NONE ? GRIP_FIST : (a.hand.y < -4.95f && !pose.crossed) ? GRIP_OPEN : GRIP_RELAXED;
+        float upper = 0.8f * L.armLen, lower = 0.74f * L.armLen;
+        V2 e = Elbow(sb, hand, upper, lower, side);
+        V2 dir = Normalized(hand - e);
+        V2 wrist = hand - dir * (0.09f * handSize);
+        bool bent = BendDegrees(sb, e, wrist) > 55;
+        bool itemFirst = item != ITEM_NONE && item != ITEM_BOOK && item != ITEM_MAP && item != ITEM_CUP && item != ITEM_EMBLEM &&
+                         item != ITEM_CHARM;
+        V2 itemAt = IsBlade(item) ? hand + ItemDirection(a.itemAngle) * GRIP_OFFSET : hand;
+        if (itemFirst) DrawItem(f, item, itemAt, a.itemAngle);
+        RGBA handCol = male ? Hex(0x4a3428) : SKIN, handLine = male ? Hex(0x1a120e) : skinLine;
+        if (who == MEG) {
+            // robe sleeve, opening into a bell from the elbow; the hand comes out of its lined opening
+            const Profile up{{0.14f, 0.135f, 0.125f, 0.115f, 0.108f}, {0.118f, 0.112f, 0.106f, 0.1f, 0.098f}};
+            const Profile bell{{0.104f, 0.108f, 0.125f, 0.158f, 0.2f}, {0.096f, 0.098f, 0.106f, 0.128f, 0.16f}};
+            RGBA line = Shade(L.top, 0.45f);
+            V2 opening = wrist + dir * 0.01f;
+            Path upperPath = Limb(f, sb, e, up, side);
+            if (bent) f.Part(upperPath, AcrossLight(f, sb, e, 0.13f, L.top), line);
+            f.Part(Limb(f, e, opening, bell, side, 0, 1, 0.25f), AcrossLight(f, e, opening, 0.17f, L.top), line);
+            V2 across = OuterNormal(e, opening, side);
+            V2 mouth = opening + across * ((bell.outer[4] - bell.inner[4]) * 0.5f) - dir * 0.01f;
+            V2 pm = f.P(mouth), pa = f.P(mouth + across) - pm;
+            float rx = (bell.outer[4] + bell.inner[4]) * 0.5f * f.U;
+            Path lining, hem;
+            lining.AddEllipse(pm, rx * 0.9f, rx * 0.26f, std::atan2(pa.y, pa.x));
+            hem.AddOutlineOf(lining, std::max(0.6f, 0.014f * f.U));
+            f.c.Fill(lining, Shade(L.topShade, 0.6f));
+            f.c.Fill(hem, L.trim);
+            DrawHand(f, wrist, dir, side, grip, handSize, handCol, handLine);
+            if (!bent) f.Part(upperPath, AcrossLight(f, sb, e, 0.13f, L.top), line);
+        } else if (who == NERISA) {
+            // rolled blouse sleeve to the elbow, bare forearm with a leather bracer
+            const Profile up{{0.15f, 0.145f, 0.128f, 0.114f, 0.108f}, {0.128f, 0.118f, 0.106f, 0.1f, 0.1f}};
+            const Profile fore{{0.07f, 0.083f, 0.074f, 0.062f, 0.052f}, {0.066f, 0.074f, 0.066f, 0.056f, 0.048f}};
+            Paint sleevePaint = AcrossLight(f, sb, e, 0.13f, Hex(0xf3e9d6));
+            RGBA sleeveLine = Hex(0x8a7a62);
+            auto sleeve = [&]() {
+                f.Part(Limb(f, sb, e, up, side), sleevePaint, sleeveLine);
+                // the rolled cuff above the elbow
+                f.c.Fill(f.Stroke({Lerp(sb, e, 0.8f) + OuterNormal(sb, e, side) * 0.11f, Lerp(sb, e, 0.82f) - OuterNormal(sb, e, side) * 0.1f},
+                                  {0.007f, 0.007f}, false),
+                         WithAlpha(sleeveLine, 0.8f));
+            };
+            if (bent) sleeve();
+            f.Part(Limb(f, e, wrist, fore, side), AcrossLight(f, e, wrist, 0.075f, SKIN), skinLine);
+            f.Part(Limb(f, e, wrist, fore.Grown(0.01f), side, 0.52f, 0.93f, 0.35f), AcrossLight(f, e, wrist, 0.08f, Hex(0x7b4a2e)),
+                   Hex(0x3a2214));
+            if (!bent) sleeve();
+            DrawHand(f, wrist, dir, side, grip, handSize, handCol, handLine);
+        } else {
+            // coat sleeve, gold cuff, leather glove
+            const Profile up{{0.162f, 0.155f, 0.14f, 0.126f, 0.116f}, {0.14f, 0.13f, 0.12f, 0.11f, 0.106f}};
+            const Profile fore{{0.114f, 0.122f, 0.112f, 0.1f, 0.094f}, {0.106f, 0.11f, 0.1f, 0.092f, 0.086f}};
+            RGBA line = Shade(L.top, 0.45f);
+            Path upperPath = Limb(f, sb, e, up, side), forePath = Limb(f, e, wrist, fore, side);
+            if (bent) {
+                f.Part(upperPath, AcrossLight(f, sb, e, 0.14f, L.top), line);
+                f.Part(forePath, AcrossLight(f, e, wrist, 0.11f, L.top), line);
+            } else {
+                Path whole = upperPath;
+                whole.Append(forePath);
+                f.Part(whole, AcrossLight(f, sb, wrist, 0.13f, L.top), line);
+            }
+            f.c.Fill(Limb(f, e, wrist, fore.Grown(0.006f), side, 0.8f, 0.9f, 0.2f), L.trim);
+            DrawHand(f, wrist, dir, side, grip, handSize, handCol, handLine);
+        }
+        if (!bent && who != INSTRUCTOR && BendDegrees(sb, e, wrist) > 18) {
+            // a crease on the inner side of the elbow
+            V2 n = OuterNormal(e, wrist, side);
+            f.c.Fill(f.Stroke({e - n * 0.05f + dir * 0.015f, e - n * 0.085f + dir * 0.03f}, {0.006f, 0.004f}, false),
+                     WithAlpha(who == NERISA ? Hex(0x8a7a62) : Shade(L.top, 0.45f), 0.6f));
+        }
+        if (!itemFirst) DrawItem(f, item, itemAt, a.itemAngle);
     };
-    if (pose.crossed) {
-        arm(pose.right, 1);
-        arm(pose.left, -1);
+    // a hand that takes the other hand's grip is drawn last, over the first fist's wrist
+    auto supports = [&](const Arm& a, const Arm& other) {
+        return a.item == ITEM_NONE && a.grip == GRIP_AUTO && IsStick(other.item) && other.item != ITEM_OAR &&
+               Length(a.hand - other.hand) < 0.42f;
+    };
+    bool rightFirst = pose.crossed || supports(pose.left, pose.right);
+    if (supports(pose.right, pose.left)) rightFirst = false;
+    if (rightFirst) {
+        arm(pose.right, 1, pose.left);
+        arm(pose.left, -1, pose.right);
     } else {
-        arm(pose.left, -1);
-        arm(pose.right, 1);
+        arm(pose.left, -1, pose.right);
+        arm(pose.right, 1, pose.left);
     }
 
     // ---- extras

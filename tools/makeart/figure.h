@@ -39,11 +39,16 @@ enum Item {
 
 enum Legs { LEGS_STAND, LEGS_WIDE, LEGS_WALK, LEGS_SIT, LEGS_KNEEL, LEGS_SIT_FLOOR };
 
+// How a hand is drawn. GRIP_AUTO: a fist round a held item, or round the grip of the other hand's
+// sword when it reaches for it; an open hand raised above the shoulders; otherwise relaxed.
+enum Grip { GRIP_AUTO, GRIP_RELAXED, GRIP_OPEN, GRIP_FIST };
+
 // An arm reaches for its hand position; the elbow bends outwards.
 struct Arm {
     V2 hand{0.58f, -3.05f};  // hand position in head units from the feet (x to the right, y up negative)
     Item item = ITEM_NONE;
     float itemAngle = 0;  // direction of a held item, degrees clockwise from straight up
+    Grip grip = GRIP_AUTO;
 };
 
 struct Pose {
