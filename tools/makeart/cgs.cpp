@@ -727,11 +727,17 @@ Canvas Cg7(int v) {
     switch (v) {
         case 0:
         case 2: {
+            // all three carry packs up the trail; メグ walks with her staff
+            walk.pack = true;
             Pose ins = walk;
             ins.right.item = ITEM_SWORD;
             ins.right.itemAngle = 190;
             DrawFigure(c, INSTRUCTOR, {520, 560}, 380, ins, v == 2 ? EXPR_STERN : EXPR_NEUTRAL);
-            DrawFigure(c, MEG, {380, 590}, 340, walk, v == 2 ? EXPR_SAD : EXPR_SMILE);
+            Pose m = walk;
+            m.right.hand = {0.62f, -3.2f};
+            m.right.item = ITEM_STAFF;
+            m.right.itemAngle = 6;
+            DrawFigure(c, MEG, {380, 590}, 340, m, v == 2 ? EXPR_SAD : EXPR_SMILE);
             Pose n = walk;
             n.cloak = true;
             DrawFigure(c, NERISA, {250, 600}, 360, n, v == 2 ? EXPR_SURPRISED : EXPR_SMILE);

@@ -531,12 +531,6 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
     const RGBA hairLine = Shade(L.hairShade, 0.6f);
 
     // ---- behind the body: long hair, cape, cloak back
-    if (who == NERISA) {
-        // ponytail, swinging out to the right of her back
-        f.Part(f.Stroke({H(0.28f, -0.42f), H(0.62f, -0.1f), H(0.72f, 0.55f), H(0.62f, 1.35f), H(0.42f, 2.0f)},
-                        {0.16f, 0.2f, 0.18f, 0.12f, 0.03f}),
-               f.Grad(L.hairLight, L.hairShade, H(0.3f, -0.4f), H(0.6f, 1.8f)), hairLine);
-    }
     if (who == MEG) {
         f.Part(f.Smooth({H(-0.6f, -0.1f), H(-0.62f, 0.45f), H(-0.4f, 0.62f), H(0.4f, 0.62f), H(0.62f, 0.45f), H(0.6f, -0.1f),
                          H(0, -0.6f)}),
@@ -546,6 +540,21 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
         f.Part(f.Poly({{-sh - 0.02f, -4.5f}, {sh + 0.02f, -4.5f}, {sh + 0.32f, -1.1f}, {0.2f, -1.0f}, {-0.2f, -1.05f},
                        {-sh - 0.32f, -1.15f}}),
                f.Grad(Hex(0x8e3442), Hex(0x4e1822), {0, -4.5f}, {0, -1.1f}), Hex(0x2a0c12));
+    }
+    if (pose.pack) {
+        // the pack rides higher than the shoulders, so its top and sides show round the body
+        const RGBA canvasTop = Hex(0x9a7a50), canvasLow = Hex(0x6e5434), packLine = Hex(0x3a2a18);
+        f.Part(f.Smooth({{-sh - 0.22f, -4.95f}, {sh + 0.22f, -4.95f}, {sh + 0.28f, -3.3f}, {-sh - 0.28f, -3.3f}}),
+               f.Grad(canvasTop, canvasLow, {0, -4.95f}, {0, -3.3f}), packLine);
+        // a bedroll strapped across the top
+        f.Part(f.Stroke({{-sh - 0.3f, -4.98f}, {sh + 0.3f, -4.98f}}, {0.13f, 0.13f}), Hex(0x8a4a3a), Hex(0x3a1e16));
+    }
+
+    if (who == NERISA) {
+        // ponytail, swinging out to the right of her back
+        f.Part(f.Stroke({H(0.28f, -0.42f), H(0.62f, -0.1f), H(0.72f, 0.55f), H(0.62f, 1.35f), H(0.42f, 2.0f)},
+                        {0.16f, 0.2f, 0.18f, 0.12f, 0.03f}),
+               f.Grad(L.hairLight, L.hairShade, H(0.3f, -0.4f), H(0.6f, 1.8f)), hairLine);
     }
     if (pose.cloak) {
         f.Part(f.Poly({{-sh - 0.05f, -4.55f}, {sh + 0.05f, -4.55f}, {sh + 0.45f, -2.2f}, {-sh - 0.45f, -2.2f}}),
@@ -704,6 +713,13 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
                    f.Grad(Hex(0x6e7d58), Hex(0x3e4a30), {0.2f * s, -4.6f}, {0.8f * s, -2.3f}), Hex(0x1e2618));
         f.Part(f.Ell({0, -4.58f}, 0.07f, 0.07f), L.trim, Hex(0x6b4a1e));
         f.Part(f.Stroke({{-0.42f, -4.5f}, {0.4f, -3.4f}}, {0.04f, 0.04f}), Hex(0x7b4a2e), Hex(0x3a2214));
+    }
+
+    if (pose.pack) {
+        // the pack's two shoulder straps
+        for (float s : {-1.0f, 1.0f})
+            f.Part(f.Stroke({{(sh - 0.14f) * s, -4.62f}, {(sh - 0.2f) * s, -3.75f}}, {0.055f, 0.05f}), Hex(0x6b4a2a),
+                   Hex(0x2e1e10));
     }
 
     // ---- head

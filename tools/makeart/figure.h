@@ -57,6 +57,7 @@ struct Pose {
     Legs legs = LEGS_STAND;
     bool back = false;  // seen from behind
     bool cloak = false;
+    bool pack = false;  // a travel pack on the back: its sides show past the shoulders, straps in front
     bool blush = false, sweat = false, tears = false, crossed = false;
     float lean = 0;   // degrees, the whole figure about the feet
     float look = 0;   // -1..1 eyes to the left/right
