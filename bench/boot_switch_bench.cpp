@@ -3,11 +3,14 @@
 // and through two window / full-screen switches. Each run is a fresh process and prints:
 //   boot_end_ms  the frame interval around LoadAssetGroup(ASSET_GROUP_MAIN) at the boot screen's end
 //   switch_ms    the frame interval around each of the two mode switches
+//   reload_ms    the game's own part of a switch: groups 0 and 1 loaded again, without the change of
+//                the window (under a bare X server SDL waits up to 100 ms for a window manager there)
 //   peak_mib     the peak resident memory of the run (VmHWM)
 // then the medians over the runs, with the load average of the machine before and after.
 // Usage: bench_boot_switch [runs]   (default 5); pin with `taskset -c 0,1` for two cores.
 #include "../game/entry.h"
 #include "../game/state.h"
+#include "../assets/asset_loader.h"
 #include "../platform/input.h"
 #include "../platform/testdrive.h"
 
@@ -36,6 +39,7 @@ const int SWITCHES = 2;
 struct RunFigures {
     double bootEndMs;
     double switchMs[SWITCHES];
+    double reloadMs;
     double peakMib;
 };
 
@@ -46,7 +50,7 @@ struct Drive {
     int stageFrames = 0;  // frames presented in this stage
     int switches = 0;
     int lastWindowMode = 0;
-    RunFigures figures = {-1, {-1, -1}, -1};
+    RunFigures figures = {-1, {-1, -1}, -1, -1};
 };
 
 // A left click: pressed for two frames, then released (the menus act on the release).
@@ -100,6 +104,12 @@ void OnFrame(int presented, void* user)
             d->stage = 3;  // the control did not answer: end the run without the figure
         break;
     default:
+        if (d->stageFrames == 5) {
+            Clock::time_point start = Clock::now();
+            LoadAssetGroup(ASSET_GROUP_BOOT);
+            LoadAssetGroup(ASSET_GROUP_MAIN);
+            d->figures.reloadMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        }
         if (d->stageFrames > 10)
             TestDriveSetKey(DIK_ESCAPE, 1);
         break;
@@ -125,12 +135,12 @@ RunFigures RunOnce()
 {
     char folder[] = "/tmp/nerisa_bench_XXXXXX";
     if (!mkdtemp(folder))
-        return RunFigures{-1, {-1, -1}, -1};
+        return RunFigures{-1, {-1, -1}, -1, -1};
     std::string run = NERISA_RUN_DIR;
     std::string here = folder;
     if (symlink((run + "/02dat").c_str(), (here + "/02dat").c_str()) != 0 ||
         symlink((run + "/02dat.vlk").c_str(), (here + "/02dat.vlk").c_str()) != 0 || chdir(folder) != 0)
-        return RunFigures{-1, {-1, -1}, -1};
+        return RunFigures{-1, {-1, -1}, -1, -1};
     if (!getenv("DISPLAY"))
         setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -184,7 +194,7 @@ int main(int argc, char** argv)
     cpu_set_t cpus;
     int cores = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : -1;
     printf("cores %d, load average before: %s\n", cores, LoadAverage().c_str());
-    std::vector<double> boot, switches, peak;
+    std::vector<double> boot, switches, reload, peak;
     for (int r = 0; r < runs; r++) {
         int channel[2];
         if (pipe(channel) != 0)
@@ -210,16 +220,17 @@ int main(int argc, char** argv)
             printf("run %d: no figures (exit status %d)\n", r + 1, status);
             continue;
         }
-        printf("run %d: boot_end_ms %.1f  switch_ms %.1f %.1f  peak_mib %.1f  (load %s)\n", r + 1, f.bootEndMs,
-               f.switchMs[0], f.switchMs[1], f.peakMib, LoadAverage().c_str());
+        printf("run %d: boot_end_ms %.1f  switch_ms %.1f %.1f  reload_ms %.1f  peak_mib %.1f  (load %s)\n", r + 1,
+               f.bootEndMs, f.switchMs[0], f.switchMs[1], f.reloadMs, f.peakMib, LoadAverage().c_str());
         boot.push_back(f.bootEndMs);
         for (double s : f.switchMs)
             if (s >= 0)
                 switches.push_back(s);
+        reload.push_back(f.reloadMs);
         peak.push_back(f.peakMib);
     }
-    printf("median over %d runs: boot_end_ms %.1f  switch_ms %.1f  peak_mib %.1f\n", (int)boot.size(), Median(boot),
-           Median(switches), Median(peak));
+    printf("median over %d runs: boot_end_ms %.1f  switch_ms %.1f  reload_ms %.1f  peak_mib %.1f\n", (int)boot.size(),
+           Median(boot), Median(switches), Median(reload), Median(peak));
     printf("load average after: %s\n", LoadAverage().c_str());
     return 0;
 }

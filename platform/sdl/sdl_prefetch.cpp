@@ -55,6 +55,10 @@ std::deque<DecodeWork*> loadQueue;      // the loads' own work
 std::vector<std::thread> workers;
 bool workersEnd;
 std::atomic<int> decodeCount(0);
+// The block the loads read into, kept until the kept decodes are discarded: a fresh block costs a
+// page fault per page, which on some machines is more than the read itself. Game's thread only.
+uint8_t* readBlock;
+size_t readBlockCapacity;
 
 int WorkerCount()
 {
@@ -207,25 +211,22 @@ void RunBatch(int kind, const char* const* paths, int count, std::vector<LoadJob
 {
     jobs.assign((size_t)count, LoadJob());
     for (auto& j : jobs) memset(&j, 0, sizeof j);
-    uint8_t* block = nullptr;
-    size_t capacity = 0;
     for (int i = 0; i < count; i++) {
         DecodeWork& w = jobs[(size_t)i].work;
         w.kind = kind;
         w.state = WORK_FAILED;
         size_t size;
-        if (!paths[i] || ReadWholeFileInto(paths[i], &block, &capacity, &size) != 0) continue;
-        DigestBytes(block, size, &w.source);
+        if (!paths[i] || ReadWholeFileInto(paths[i], &readBlock, &readBlockCapacity, &size) != 0) continue;
+        DigestBytes(readBlock, size, &w.source);
         jobs[(size_t)i].claimed = ClaimKept(kind, w.source);
         if (jobs[(size_t)i].claimed) continue;
         w.data = (uint8_t*)malloc(size > 0 ? size : 1);
         if (!w.data) continue;
-        memcpy(w.data, block, size);
+        memcpy(w.data, readBlock, size);
         w.size = size;
         w.state = WORK_QUEUED;
         Queue(loadQueue, &w, false);
     }
-    free(block);
     std::unique_lock<std::mutex> hold(lock);
     for (LoadJob& j : jobs) {
         if (j.claimed) {
@@ -351,6 +352,9 @@ int DiscardKeptDecodes()
     kept.clear();
     hold.unlock();
     EndWorkers();
+    free(readBlock);
+    readBlock = nullptr;
+    readBlockCapacity = 0;
     // The freed pixels, file bytes and decoder buffers go back to the system.
     malloc_trim(0);
     return 0;
@@ -370,9 +374,6 @@ void DecodeCacheStart()
 {
     DecodeCacheShutdown();
     decodeCount = 0;
-    // Large blocks (pixels, file bytes, PCM) always come straight from the system and go straight
-    // back, instead of the threshold rising after the first large free and the heap keeping them.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 }
 
 void DecodeCacheShutdown() { DiscardKeptDecodes(); }
