@@ -177,15 +177,12 @@ void TakeKept(std::unique_lock<std::mutex>& hold, DecodeWork* k, DecodeWork* out
         }
 }
 
-DecodeWork* NewKept(int kind, const SourceDigest& source)
+// Adds a kept decode, as given, to the list.
+DecodeWork* Keep(const DecodeWork& work)
 {
     std::lock_guard<std::mutex> hold(lock);
-    kept.emplace_back();
-    DecodeWork* k = &kept.back();
-    memset(k, 0, sizeof *k);
-    k->kind = kind;
-    k->source = source;
-    return k;
+    kept.push_back(work);
+    return &kept.back();
 }
 
 int Prefetch(int kind, const char* path)
@@ -194,13 +191,14 @@ int Prefetch(int kind, const char* path)
     uint8_t* data;
     size_t size;
     if (ReadWholeFile(path, &data, &size) != 0) return -1;
-    SourceDigest source;
-    DigestBytes(data, size, &source);
-    DecodeWork* k = NewKept(kind, source);
-    k->state = WORK_QUEUED;
-    k->data = data;
-    k->size = size;
-    Queue(prefetchQueue, k, kind == KIND_SOUND);
+    DecodeWork w;
+    memset(&w, 0, sizeof w);
+    w.kind = kind;
+    DigestBytes(data, size, &w.source);
+    w.state = WORK_QUEUED;
+    w.data = data;
+    w.size = size;
+    Queue(prefetchQueue, Keep(w), kind == KIND_SOUND);
     return 0;
 }
 
@@ -323,10 +321,13 @@ int ReleaseImageKeepPixels(ImageHandle image)
         FreePictureData(&p);
         return 0;
     }
-    DecodeWork* k = NewKept(KIND_PICTURE, p.source);
-    std::lock_guard<std::mutex> hold(lock);
-    k->picture = p;
-    k->state = WORK_READY;
+    DecodeWork w;
+    memset(&w, 0, sizeof w);
+    w.kind = KIND_PICTURE;
+    w.source = p.source;
+    w.state = WORK_READY;
+    w.picture = p;
+    Keep(w);
     return 0;
 }
 
