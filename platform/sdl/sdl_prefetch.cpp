@@ -54,6 +54,16 @@ std::deque<DecodeWork*> prefetchQueue;  // kept decodes not yet started; sounds 
 std::deque<DecodeWork*> loadQueue;      // the loads' own work
 std::vector<std::thread> workers;
 bool workersEnd;
+// Gives freed memory back after a discard, beside the frame that loaded; joined at the latest when
+// the program ends.
+struct Trimmer {
+    std::thread thread;
+    void Join()
+    {
+        if (thread.joinable()) thread.join();
+    }
+    ~Trimmer() { Join(); }
+} trimmer;
 std::atomic<int> decodeCount(0);
 // The block the loads read into, kept until the kept decodes are discarded: a fresh block costs a
 // page fault per page, which on some machines is more than the read itself. Game's thread only.
@@ -356,8 +366,10 @@ int DiscardKeptDecodes()
     free(readBlock);
     readBlock = nullptr;
     readBlockCapacity = 0;
-    // The freed pixels, file bytes and decoder buffers go back to the system.
-    malloc_trim(0);
+    // The freed pixels, file bytes and decoder buffers go back to the system. That takes tens of
+    // milliseconds after the boot's load on some machines, so it runs beside the game.
+    trimmer.Join();
+    trimmer.thread = std::thread([] { malloc_trim(0); });
     return 0;
 }
 
@@ -377,4 +389,8 @@ void DecodeCacheStart()
     decodeCount = 0;
 }
 
-void DecodeCacheShutdown() { DiscardKeptDecodes(); }
+void DecodeCacheShutdown()
+{
+    DiscardKeptDecodes();
+    trimmer.Join();
+}
