@@ -187,10 +187,10 @@ static void LoadMainGroup()
     static ImageHandle loaded[MAIN_PICTURE_COUNT];
     for (int i = 0; i < c->count; i++)
         loaded[i] = -1;
-    // Every file is read again here; decoding runs on worker threads and is skipped for bytes
-    // decoded ahead (the boot screen) or kept from the released pictures (a mode switch). The
-    // handles still come back in catalogue order.
-    LoadImageFilesBatch(c->pathList, c->count, loaded);
+    // The files the boot screen read ahead are not read again: only their decodes are waited for.
+    // Any other file is read here, and its decode skipped when its bytes are those of a released
+    // picture (a mode switch). Decoding runs on worker threads; the handles come in catalogue order.
+    LoadPrefetchedImageFiles(c->pathList, c->count, loaded);
     for (int i = 0; i < c->count; i++)
         *c->targets[i] = loaded[i];
 
@@ -201,7 +201,7 @@ static void LoadMainGroup()
     for (int k = 0; k < missing; k++)
         loadedSounds[k] = -1;
     if (missing > 0)
-        LoadSoundFilesBatch(soundPaths, missing, 3, loadedSounds);
+        LoadPrefetchedSoundFiles(soundPaths, missing, 3, loadedSounds);
     for (int k = 0; k < missing; k++)
         soundHandles[soundIndex[k]] = loadedSounds[k];
     ApplySoundVolumes();

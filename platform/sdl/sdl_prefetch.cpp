@@ -15,6 +15,7 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+#include "../file.h"
 #include "../prefetch.h"
 #include "../sound.h"
 #include "sdl_internal.h"
@@ -33,6 +34,8 @@ struct DecodeWork {
     SourceDigest source;
     int state;
     int taken;  // a load has claimed this kept decode
+    int prefetched;  // made by a prefetch, whose read of path can stand for a load's
+    char path[MAX_PATH];
     uint8_t* data;
     size_t size;
     Picture picture;
@@ -158,6 +161,19 @@ void Queue(std::deque<DecodeWork*>& queue, DecodeWork* w, bool first)
     workReady.notify_one();
 }
 
+// The oldest prefetch of this path that no load has claimed yet (a failed read included), claimed
+// for the caller; or null.
+DecodeWork* ClaimPrefetched(int kind, const char* path)
+{
+    std::lock_guard<std::mutex> hold(lock);
+    for (DecodeWork& k : kept)
+        if (!k.taken && k.prefetched && k.kind == kind && strcmp(k.path, path) == 0) {
+            k.taken = 1;
+            return &k;
+        }
+    return nullptr;
+}
+
 // A kept decode of these bytes that no load has claimed yet, claimed for the caller; or null.
 DecodeWork* ClaimKept(int kind, const SourceDigest& source)
 {
@@ -197,13 +213,20 @@ DecodeWork* Keep(const DecodeWork& work)
 
 int Prefetch(int kind, const char* path)
 {
-    if (!PlatformStarted()) return -1;
-    uint8_t* data;
-    size_t size;
-    if (ReadWholeFile(path, &data, &size) != 0) return -1;
+    if (!PlatformStarted() || !path || strlen(path) >= MAX_PATH) return -1;
     DecodeWork w;
     memset(&w, 0, sizeof w);
     w.kind = kind;
+    w.prefetched = 1;
+    strcpy(w.path, path);
+    uint8_t* data;
+    size_t size;
+    if (ReadWholeFile(path, &data, &size) != 0) {
+        // The failed read stands for the load's too: the file gives -1 as it would have then.
+        w.state = WORK_FAILED;
+        Keep(w);
+        return -1;
+    }
     DigestBytes(data, size, &w.source);
     w.state = WORK_QUEUED;
     w.data = data;
@@ -214,8 +237,9 @@ int Prefetch(int kind, const char* path)
 
 // Reads the files in order on this thread into one reused block, claims the kept decodes of
 // identical bytes, has the rest decoded by the workers (this thread helps once its reads are done),
-// and returns when every job has its result.
-void RunBatch(int kind, const char* const* paths, int count, std::vector<LoadJob>& jobs)
+// and returns when every job has its result. With takePrefetched, a file whose prefetch no load
+// has taken yet is not read again: the prefetch's read was this load's.
+void RunBatch(int kind, const char* const* paths, int count, std::vector<LoadJob>& jobs, bool takePrefetched)
 {
     jobs.assign((size_t)count, LoadJob());
     for (auto& j : jobs) memset(&j, 0, sizeof j);
@@ -223,6 +247,13 @@ void RunBatch(int kind, const char* const* paths, int count, std::vector<LoadJob
         DecodeWork& w = jobs[(size_t)i].work;
         w.kind = kind;
         w.state = WORK_FAILED;
+        if (takePrefetched && paths[i]) {
+            jobs[(size_t)i].claimed = ClaimPrefetched(kind, paths[i]);
+            if (jobs[(size_t)i].claimed) {
+                w.source = jobs[(size_t)i].claimed->source;
+                continue;
+            }
+        }
         size_t size;
         if (!paths[i] || ReadWholeFileInto(paths[i], &readBlock, &readBlockCapacity, &size) != 0) continue;
         DigestBytes(readBlock, size, &w.source);
@@ -268,14 +299,14 @@ ImageHandle LoadImageFile(const char* path, int flags)
     ImageHandle result = -1;
     if (PlatformStarted()) {
         std::vector<LoadJob> job;
-        RunBatch(KIND_PICTURE, &path, 1, job);
+        RunBatch(KIND_PICTURE, &path, 1, job, false);
         if (job[0].work.state == WORK_READY) result = AdoptPicture(job[0].work.picture);
     }
     TraceImageLoad(path, flags, result);
     return result;
 }
 
-int LoadImageFilesBatch(const char* const* paths, int count, ImageHandle* out)
+static int LoadImages(const char* const* paths, int count, ImageHandle* out, bool takePrefetched)
 {
     if (count <= 0 || !paths || !out) return count == 0 ? 0 : -1;
     if (!PlatformStarted()) {
@@ -286,7 +317,7 @@ int LoadImageFilesBatch(const char* const* paths, int count, ImageHandle* out)
         return -1;
     }
     std::vector<LoadJob> jobs;
-    RunBatch(KIND_PICTURE, paths, count, jobs);
+    RunBatch(KIND_PICTURE, paths, count, jobs, takePrefetched);
     int result = 0;
     for (int i = 0; i < count; i++) {
         LoadJob& job = jobs[(size_t)i];
@@ -297,7 +328,7 @@ int LoadImageFilesBatch(const char* const* paths, int count, ImageHandle* out)
     return result;
 }
 
-int LoadSoundFilesBatch(const char* const* paths, int count, int bufferCount, SoundHandle* out)
+static int LoadSounds(const char* const* paths, int count, int bufferCount, SoundHandle* out, bool takePrefetched)
 {
     if (count <= 0 || !paths || !out) return count == 0 ? 0 : -1;
     if (!PlatformStarted()) {
@@ -308,7 +339,7 @@ int LoadSoundFilesBatch(const char* const* paths, int count, int bufferCount, So
         return -1;
     }
     std::vector<LoadJob> jobs;
-    RunBatch(KIND_SOUND, paths, count, jobs);
+    RunBatch(KIND_SOUND, paths, count, jobs, takePrefetched);
     int result = 0;
     for (int i = 0; i < count; i++) {
         LoadJob& job = jobs[(size_t)i];
@@ -317,6 +348,26 @@ int LoadSoundFilesBatch(const char* const* paths, int count, int bufferCount, So
         TraceSoundLoad(paths[i], bufferCount, -1, out[i]);
     }
     return result;
+}
+
+int LoadImageFilesBatch(const char* const* paths, int count, ImageHandle* out)
+{
+    return LoadImages(paths, count, out, false);
+}
+
+int LoadSoundFilesBatch(const char* const* paths, int count, int bufferCount, SoundHandle* out)
+{
+    return LoadSounds(paths, count, bufferCount, out, false);
+}
+
+int LoadPrefetchedImageFiles(const char* const* paths, int count, ImageHandle* out)
+{
+    return LoadImages(paths, count, out, true);
+}
+
+int LoadPrefetchedSoundFiles(const char* const* paths, int count, int bufferCount, SoundHandle* out)
+{
+    return LoadSounds(paths, count, bufferCount, out, true);
 }
 
 int PrefetchImageFile(const char* path) { return Prefetch(KIND_PICTURE, path); }

@@ -179,12 +179,11 @@ TEST_F(AssetsTest, TheBootDecodesAheadAndItsLoadGivesWhatAPlainLoadGives)
         }, 206);
     }
     RemoveGameFolder(runFolder);
-    // Every file was decoded once, in the background; the load at frame 201 read them again.
+    // Every file was read once, early in the boot, and decoded once, in the background.
     EXPECT_EQ(2 + 106 + 61 + 1 + 7, decodes);
     EXPECT_EQ(7, sounds);
-    ASSERT_EQ(2u, openFrames.size());
+    ASSERT_EQ(1u, openFrames.size());
     EXPECT_LT(openFrames[0], 101);
-    EXPECT_EQ(201, openFrames[1]);
 
     StartPlatform(true);
     LoadAssetGroup(ASSET_GROUP_BOOT);

@@ -40,6 +40,32 @@ protected:
         for (auto& p : paths) list.push_back(p.c_str());
         return list;
     }
+    // The pixels a plain load of the set gives (its pictures released again).
+    std::vector<std::vector<uint32_t>> PlainPixels(const std::vector<const char*>& list)
+    {
+        std::vector<ImageHandle> plain(list.size());
+        LoadImageFilesBatch(list.data(), (int)list.size(), plain.data());
+        std::vector<std::vector<uint32_t>> pixels;
+        for (ImageHandle h : plain) pixels.push_back(PixelsOf(h));
+        for (ImageHandle h : plain) ReleaseImage(h);
+        return pixels;
+    }
+    // Handles rise in the order of the paths and show the expected pixels; the missing and the
+    // damaged file give -1.
+    void ExpectLoaded(const std::vector<ImageHandle>& out, const std::vector<std::vector<uint32_t>>& expected)
+    {
+        int previous = 0;
+        for (size_t i = 0; i < out.size(); i++) {
+            SCOPED_TRACE(i);
+            if (i == 5 || i == 6) {
+                EXPECT_EQ(out[i], -1);
+                continue;
+            }
+            ASSERT_GT(out[i], previous);
+            previous = out[i];
+            EXPECT_EQ(PixelsOf(out[i]), expected[i]);
+        }
+    }
     std::vector<std::string> paths;
 };
 
@@ -48,11 +74,7 @@ TEST_F(PrefetchTest, PrefetchedLoadGivesWhatAPlainLoadGivesWithoutDecodingAgain)
     WriteSet();
     std::vector<const char*> list = PathList();
     const int n = (int)list.size();
-    std::vector<ImageHandle> plain(n);
-    LoadImageFilesBatch(list.data(), n, plain.data());
-    std::vector<std::vector<uint32_t>> expected;
-    for (ImageHandle h : plain) expected.push_back(PixelsOf(h));
-    for (ImageHandle h : plain) ReleaseImage(h);
+    std::vector<std::vector<uint32_t>> expected = PlainPixels(list);
 
     const int decodesBefore = GetDecodeCount();
     for (const char* p : list) PrefetchImageFile(p);
@@ -62,17 +84,7 @@ TEST_F(PrefetchTest, PrefetchedLoadGivesWhatAPlainLoadGivesWithoutDecodingAgain)
     TraceEnable(0);
     // Seven readable files were decoded once each, ahead; the load itself decoded nothing.
     EXPECT_EQ(GetDecodeCount() - decodesBefore, 7);
-    int previous = 0;
-    for (int i = 0; i < n; i++) {
-        SCOPED_TRACE(i);
-        if (i == 5 || i == 6) {
-            EXPECT_EQ(out[i], -1);
-            continue;
-        }
-        ASSERT_GT(out[i], previous);  // handles in the order of the paths
-        previous = out[i];
-        EXPECT_EQ(PixelsOf(out[i]), expected[i]);
-    }
+    ExpectLoaded(out, expected);
     EXPECT_NE(out[0], out[7]);  // a repeated file still gets a picture of its own
     // The load read every file again, in order, after the prefetch's reads.
     for (int i = 0; i < n; i++) {
@@ -80,9 +92,38 @@ TEST_F(PrefetchTest, PrefetchedLoadGivesWhatAPlainLoadGivesWithoutDecodingAgain)
         ASSERT_NE(open, nullptr);
         EXPECT_STREQ(open->text, list[i]);
     }
-    EXPECT_EQ(GetKeptDecodeCount(), 0);
+    EXPECT_EQ(GetKeptDecodeCount(), 1);  // the failed read of the missing file, which no read matches
     DiscardKeptDecodes();
+    EXPECT_EQ(GetKeptDecodeCount(), 0);
     EXPECT_EQ(GetLiveImageCount(), 6);
+}
+
+TEST_F(PrefetchTest, APrefetchedReadStandsForTheLoadsRead)
+{
+    WriteSet();
+    std::vector<const char*> list = PathList();
+    const int n = (int)list.size();
+    std::vector<std::vector<uint32_t>> expected = PlainPixels(list);
+
+    // All but the last path are read ahead; then p1 changes and the missing file appears. The load
+    // reads only the last path, and keeps what the early reads saw.
+    for (int i = 0; i < n - 1; i++) PrefetchImageFile(list[i]);
+    WritePicture("p1.png", 5, 3, Solid(5, 3, 0xFFFF0000u));
+    WritePicture("missing.png", 2, 2, Solid(2, 2, 0xFF00FF00u));
+    TraceEnable(1);
+    std::vector<ImageHandle> out(n);
+    LoadPrefetchedImageFiles(list.data(), n, out.data());
+    TraceEnable(0);
+    ASSERT_EQ(TraceCountKind(TRACE_FILE_OPEN, ANY_FRAME), 1);
+    EXPECT_STREQ(TraceFindKind(TRACE_FILE_OPEN, ANY_FRAME)->text, list[n - 1]);
+    ExpectLoaded(out, expected);
+    EXPECT_EQ(GetKeptDecodeCount(), 0);
+
+    // With nothing prefetched it is a plain load: every file read, the changes seen.
+    std::vector<ImageHandle> again(n);
+    LoadPrefetchedImageFiles(list.data(), n, again.data());
+    EXPECT_EQ(PixelsOf(again[1]), Solid(5, 3, 0xFFFF0000u));
+    EXPECT_EQ(PixelsOf(again[5]), Solid(2, 2, 0xFF00FF00u));
 }
 
 TEST_F(PrefetchTest, ChangedFilesAreDecodedAgainAndMissingOnesFail)
@@ -105,8 +146,8 @@ TEST_F(PrefetchTest, ChangedFilesAreDecodedAgainAndMissingOnesFail)
     EXPECT_EQ(out[2], -1);
     EXPECT_EQ(PixelsOf(out[6]), Solid(2, 2, 0xFF00FF00u));
     EXPECT_EQ(PixelsOf(out[3]), Solid(7, 3, 0xFF132333u));
-    // The decodes nobody took (old p1, p2, the damaged file) are freed by the discard.
-    EXPECT_EQ(GetKeptDecodeCount(), 3);
+    // The decodes nobody took (old p1, p2, the damaged file, the failed read) are freed by the discard.
+    EXPECT_EQ(GetKeptDecodeCount(), 4);
     DiscardKeptDecodes();
     EXPECT_EQ(GetKeptDecodeCount(), 0);
 }
