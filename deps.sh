@@ -2,7 +2,7 @@
 # Installs the Debian packages the game and its tests need, when any is missing.
 set -e
 PACKAGES="cmake g++ make pkg-config libsdl2-dev libmpg123-dev libvorbis-dev libogg-dev libmp3lame-dev
-libpng-dev libjpeg-dev zlib1g-dev libfontconfig-dev libfreetype-dev fonts-ipafont-gothic fonts-ipafont-mincho
+libpng-dev libjpeg-dev zlib1g-dev libxxhash-dev libfontconfig-dev libfreetype-dev fonts-ipafont-gothic fonts-ipafont-mincho
 libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth"
 missing=""
 for p in $PACKAGES; do

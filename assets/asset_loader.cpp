@@ -2,6 +2,7 @@
 #include "asset_loader.h"
 #include "savefile.h"
 #include "../game/state.h"
+#include "../platform/prefetch.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -24,6 +25,9 @@ ImageHandle backButtonImage;
 SoundHandle soundHandles[7];
 
 enum { SOUND_COUNT = 7, PATH_BYTES = 48 };
+// The boot screen reads this many files of the main group ahead per frame: all 175 in 22 frames,
+// well inside the 101 frames that even a held button leaves it.
+enum { PREFETCH_FILES_PER_FRAME = 8 };
 // 106 pictures of the original catalogue, the full pictures of CGs 4 to 12 and the back button.
 enum { MAIN_PICTURE_COUNT = 106 + 61 + 1 };
 
@@ -118,10 +122,18 @@ static int HoldsPicture(ImageHandle handle)
     return handle > 0;
 }
 
-static void ReplacePicture(ImageHandle* target, const char* path)
+// A repeated load (a display-mode switch) releases the picture a variable holds first; its pixels
+// wait for the new load, which takes them back if the file's bytes have not changed.
+static void ReleaseForReload(ImageHandle* target)
 {
     if (HoldsPicture(*target))
-        ReleaseImage(*target);
+        ReleaseImageKeepPixels(*target);
+    *target = -1;
+}
+
+static void ReplacePicture(ImageHandle* target, const char* path)
+{
+    ReleaseForReload(target);
     *target = LoadImageFile(path, 0);
 }
 
@@ -131,41 +143,71 @@ static void LoadBootGroup()
     ReplacePicture(&logoImage, "02dat\\logo02.png");
 }
 
-static void LoadMainGroup()
+// Sounds already loaded are kept (music playing across a mode switch goes on); the others load.
+static int SoundsToLoad(const char* paths[SOUND_COUNT], int index[SOUND_COUNT])
 {
-    const MainCatalogue* c = MainPictures();
-    // A repeated load (a display-mode switch) frees the pictures it replaces first.
-    for (int i = 0; i < c->count; i++) {
-        if (HoldsPicture(*c->targets[i]))
-            ReleaseImage(*c->targets[i]);
-        *c->targets[i] = -1;
-    }
-    static ImageHandle loaded[MAIN_PICTURE_COUNT];
-    for (int i = 0; i < c->count; i++)
-        loaded[i] = -1;
-    // Decoding runs on worker threads; the handles still come back in catalogue order.
-    LoadImageFilesBatch(c->pathList, c->count, loaded);
-    for (int i = 0; i < c->count; i++)
-        *c->targets[i] = loaded[i];
-
-    // Sounds already loaded are kept, so music playing across a mode switch goes on; the others
-    // are decoded together, their handles made in catalogue order.
-    const char* soundPaths[SOUND_COUNT];
-    int soundIndex[SOUND_COUNT];
-    SoundHandle loadedSounds[SOUND_COUNT];
     int missing = 0;
     for (int i = 0; i < SOUND_COUNT; i++)
         if (soundHandles[i] <= 0) {
-            soundPaths[missing] = SOUND_PATHS[i];
-            soundIndex[missing] = i;
-            loadedSounds[missing] = -1;
+            paths[missing] = SOUND_PATHS[i];
+            index[missing] = i;
             missing += 1;
         }
+    return missing;
+}
+
+static int prefetchedFiles;  // files of the main group read ahead during this boot screen
+
+void PrefetchMainGroup(int bootFrame)
+{
+    const MainCatalogue* c = MainPictures();
+    if (bootFrame == 0)
+        prefetchedFiles = 0;
+    const char* soundPaths[SOUND_COUNT];
+    int soundIndex[SOUND_COUNT];
+    const int sounds = SoundsToLoad(soundPaths, soundIndex);
+    const int total = c->count + sounds;
+    long long upTo = ((long long)bootFrame + 1) * PREFETCH_FILES_PER_FRAME;
+    if (upTo > total)
+        upTo = total;
+    // The same files in the same order as the group load reads them.
+    for (; prefetchedFiles < upTo; prefetchedFiles++) {
+        if (prefetchedFiles < c->count)
+            PrefetchImageFile(c->pathList[prefetchedFiles]);
+        else
+            PrefetchSoundFile(soundPaths[prefetchedFiles - c->count]);
+    }
+}
+
+static void LoadMainGroup()
+{
+    const MainCatalogue* c = MainPictures();
+    for (int i = 0; i < c->count; i++)
+        ReleaseForReload(c->targets[i]);
+    static ImageHandle loaded[MAIN_PICTURE_COUNT];
+    for (int i = 0; i < c->count; i++)
+        loaded[i] = -1;
+    // The files the boot screen read ahead are not read again: only their decodes are waited for.
+    // Any other file is read here, and its decode skipped when its bytes are those of a released
+    // picture (a mode switch). Decoding runs on worker threads; the handles come in catalogue order.
+    LoadPrefetchedImageFiles(c->pathList, c->count, loaded);
+    for (int i = 0; i < c->count; i++)
+        *c->targets[i] = loaded[i];
+
+    const char* soundPaths[SOUND_COUNT];
+    int soundIndex[SOUND_COUNT];
+    SoundHandle loadedSounds[SOUND_COUNT];
+    const int missing = SoundsToLoad(soundPaths, soundIndex);
+    for (int k = 0; k < missing; k++)
+        loadedSounds[k] = -1;
     if (missing > 0)
-        LoadSoundFilesBatch(soundPaths, missing, 3, loadedSounds);
+        LoadPrefetchedSoundFiles(soundPaths, missing, 3, loadedSounds);
     for (int k = 0; k < missing; k++)
         soundHandles[soundIndex[k]] = loadedSounds[k];
     ApplySoundVolumes();
+    // Nothing decoded ahead or kept outlives the load; the memory goes back to the system.
+    DiscardKeptDecodes();
+    prefetchedFiles = c->count + SOUND_COUNT;
 }
 
 void LoadAssetGroup(int group)

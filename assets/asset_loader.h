@@ -26,6 +26,9 @@ extern SoundHandle soundHandles[7];
 
 // Loads a group into its handles (ASSET_GROUP_SYSTEM_DATA reads the save file's system data).
 void LoadAssetGroup(int group);
+// The boot screen's frame bootFrame (0 on its first run frame): reads the next files of the main
+// group in load order and has them decoded in the background, so the group load only waits.
+void PrefetchMainGroup(int bootFrame);
 // Applies base x bgmVolume / 100 to the seven sounds (also used by the settings screen).
 void ApplySoundVolumes();
 // Puts every handle back to "never loaded" (0), for tests that restart the game.

@@ -19,6 +19,8 @@ int BootScene()
         ClearDrawTarget();
         DrawRotatedImage(100, 100, 0, 0, 1.0, 0.0, warningImage, 1, 0);
         DrawRotatedImage(500, 400, 0, 0, 1.0, 0.0, logoImage, 1, 0);
+        // The main group is read a few files a frame and decoded in the background meanwhile.
+        PrefetchMainGroup(frameCount);
         // The boot screen asks the mouse itself: a held left button skips, but not the first 101 frames.
         if ((GetMouseButtons() & MouseLeft) && frameCount > BOOT_SKIP_FROM) {
             frameCount += 100;
@@ -27,7 +29,8 @@ int BootScene()
         if (frameCount > BOOT_END_AFTER) {
             scenePhase[SCENE_BOOT][PHASE_RUN] = 0;
             scenePhase[SCENE_BOOT][PHASE_LEAVE] = 1;
-            // Blocks this frame; the boot screen presented last stays up meanwhile.
+            // Blocks this frame until the background decodes are done; the boot screen presented
+            // last stays up meanwhile.
             LoadAssetGroup(ASSET_GROUP_MAIN);
         }
     }

@@ -42,6 +42,7 @@ void FreePictureData(Picture* picture)
     picture->pixels = nullptr;
     picture->width = picture->height = 0;
     picture->opaque = 0;
+    picture->source.valid = 0;
 }
 
 void DrawShutdown()
@@ -568,6 +569,7 @@ ImageHandle CreateBlankImage(int width, int height, int bits)
     if (PlatformStarted() && width > 0 && height > 0 && width <= MAX_PICTURE_SIDE && height <= MAX_PICTURE_SIDE &&
         (long long)width * height <= MAX_PICTURE_PIXELS) {
         Picture p;
+        memset(&p, 0, sizeof p);
         p.width = width;
         p.height = height;
         p.opaque = 1;
@@ -603,11 +605,16 @@ int CaptureScreenToImage(int x1, int y1, int x2, int y2, ImageHandle image, int 
     return result;
 }
 
-int ReleaseImage(ImageHandle image)
+// The release of a handle; with keep, the picture is handed out instead of freed.
+static int ReleasePicture(ImageHandle image, Picture* keep)
 {
     Picture* p = LookupPicture(image);
     int result = p ? 0 : -1;
     if (p) {
+        if (keep) {
+            *keep = *p;
+            p->pixels = nullptr;
+        }
         FreePictureData(p);
         livePictures--;
     }
@@ -617,3 +624,7 @@ int ReleaseImage(ImageHandle image)
     }
     return result;
 }
+
+int ReleaseImage(ImageHandle image) { return ReleasePicture(image, nullptr); }
+
+int DetachPicture(ImageHandle image, Picture* out) { return ReleasePicture(image, out); }

@@ -38,11 +38,22 @@ TraceEntry* TraceBegin(int kind);
 void TraceSetText(TraceEntry* entry, const char* text);
 void TraceResetAll();
 
+// The 128-bit XXH3 digest and the length of the bytes a picture or sound was decoded from; valid 0
+// for none. Bytes changed by accident match another digest with odds of about 2^-128.
+struct SourceDigest {
+    uint64_t hash[2];
+    uint64_t size;
+    int valid;
+};
+void DigestBytes(const uint8_t* data, size_t size, SourceDigest* out);
+int SameSource(const SourceDigest& a, const SourceDigest& b);  // 1 when both are valid and equal
+
 // --- drawing (sdl_draw.cpp)
 struct Picture {
     int width, height;
     uint32_t* pixels;  // 0xAARRGGBB, straight alpha, rows of width pixels
     int opaque;        // every alpha is 255
+    SourceDigest source;  // the file bytes it was decoded from (not valid for made pictures)
 };
 extern uint32_t backBuffer[SCREEN_WIDTH * SCREEN_HEIGHT];  // 0xFFRRGGBB
 struct DrawState {
@@ -54,6 +65,7 @@ void DrawStart();     // neutral state, black back buffer, no pictures
 void DrawShutdown();  // frees every picture
 const Picture* FindPicture(ImageHandle image);
 ImageHandle AdoptPicture(Picture picture);  // takes ownership of the pixels; -1 when the table is full
+int DetachPicture(ImageHandle image, Picture* out);  // takes a picture out of the table, pixels kept; -1 for none
 void FreePictureData(Picture* picture);
 // One source pixel (straight alpha) through brightness, blend mode and opacity onto the back buffer.
 // Exposed so the arithmetic can be checked against hand-computed values.
@@ -66,8 +78,15 @@ void BlendMask(int x, int y, const uint8_t* mask, int w, int h, int pitch, uint3
 // --- pictures from files (sdl_picture_file.cpp)
 // Reads a whole file through the file-access table; the block is malloc'ed. 0 ok, -1 failure.
 int ReadWholeFile(const char* path, uint8_t** data, size_t* size);
+// The same into a block that is reused from read to read, grown with realloc when a file needs it.
+int ReadWholeFileInto(const char* path, uint8_t** block, size_t* capacity, size_t* size);
 // Decodes PNG or JPEG bytes (told apart by their signatures); 0 ok, -1 damaged or unsupported.
 int DecodePicture(const uint8_t* data, size_t size, Picture* out);
+void TraceImageLoad(const char* path, int flags, ImageHandle result);
+
+// --- decoding ahead and kept decodes (sdl_prefetch.cpp)
+void DecodeCacheStart();     // InitLibrary: nothing kept, the decode count at 0
+void DecodeCacheShutdown();  // EndLibrary: unfinished decodes waited for, everything kept freed, workers ended
 int WritePng(const char* path, const uint32_t* pixels, int width, int height);
 
 // --- text (sdl_text.cpp)
@@ -90,6 +109,9 @@ void SoundAdvanceFrames(int sampleFrames);  // mixes into a scratch buffer and m
 void SoundMix(int16_t* out, int sampleFrames);
 // A sound from stereo 16-bit PCM at MIX_RATE (copied); -1 on failure.
 SoundHandle CreateSoundFromPcm(const int16_t* pcm, uint32_t sampleFrames, int bufferCount);
+// The same, taking ownership of malloc'ed PCM (freed on failure).
+SoundHandle AdoptDecodedSound(int16_t* pcm, uint32_t sampleFrames, int bufferCount);
+void TraceSoundLoad(const char* path, int bufferCount, int unused, SoundHandle result);
 // Decodes MP3 or Ogg Vorbis bytes to stereo 16-bit PCM at MIX_RATE; malloc'ed; 0 ok, -1 failure.
 int DecodeSound(const uint8_t* data, size_t size, int16_t** pcm, uint32_t* sampleFrames);
 int AttenuationFromVolume(int volume);  // 0..255 (clamped) -> hundredths of a dB, 0 down to -10000

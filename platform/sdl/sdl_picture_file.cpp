@@ -1,13 +1,10 @@
 // Pictures from files: whole-file reads through the file-access table, PNG and JPEG decoding,
-// batch loading on worker threads, and PNG writing for screenshots.
+// and PNG writing for screenshots (the loads themselves are in sdl_prefetch.cpp).
 #include <png.h>
 #include <setjmp.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 #include <vector>
 #include <jpeglib.h>
 #include "../file.h"
@@ -17,9 +14,8 @@
 #error "pictures are decoded straight into 0xAARRGGBB words, which needs a little-endian machine"
 #endif
 
-int ReadWholeFile(const char* path, uint8_t** data, size_t* size)
+int ReadWholeFileInto(const char* path, uint8_t** block, size_t* capacity, size_t* size)
 {
-    *data = nullptr;
     *size = 0;
     if (!path) return -1;
     FileHandle file = FileAccessOpen(path, 0, 1, 0);
@@ -37,25 +33,40 @@ int ReadWholeFile(const char* path, uint8_t** data, size_t* size)
         FileAccessClose(file);
         return -1;
     }
-    uint8_t* buffer = (uint8_t*)malloc(length > 0 ? (size_t)length : 1);
-    if (!buffer) {
-        FileAccessClose(file);
-        return -1;
+    size_t need = length > 0 ? (size_t)length : 1;
+    if (!*block || *capacity < need) {
+        uint8_t* grown = (uint8_t*)realloc(*block, need);
+        if (!grown) {
+            FileAccessClose(file);
+            return -1;
+        }
+        *block = grown;
+        *capacity = need;
     }
     // Items of one byte: the plain and the archive-aware reads then both count bytes.
     int64_t got = 0;
     while (got < length) {
-        int64_t n = FileAccessRead(buffer + got, 1, (size_t)(length - got), file);
+        int64_t n = FileAccessRead(*block + got, 1, (size_t)(length - got), file);
         if (n <= 0 || n > length - got) break;
         got += n;
     }
     FileAccessClose(file);
-    if (got != length) {
-        free(buffer);
+    if (got != length) return -1;
+    *size = (size_t)length;
+    return 0;
+}
+
+int ReadWholeFile(const char* path, uint8_t** data, size_t* size)
+{
+    uint8_t* block = nullptr;
+    size_t capacity = 0;
+    if (ReadWholeFileInto(path, &block, &capacity, size) != 0) {
+        free(block);
+        *data = nullptr;
+        *size = 0;
         return -1;
     }
-    *data = buffer;
-    *size = (size_t)length;
+    *data = block;
     return 0;
 }
 
@@ -140,9 +151,7 @@ static int DecodeJpeg(const uint8_t* data, size_t size, Picture* out)
 
 int DecodePicture(const uint8_t* data, size_t size, Picture* out)
 {
-    out->pixels = nullptr;
-    out->width = out->height = 0;
-    out->opaque = 0;
+    memset(out, 0, sizeof *out);
     static const uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     int result = -1;
     if (data && size >= 8 && memcmp(data, PNG_SIGNATURE, 8) == 0) {
@@ -159,112 +168,13 @@ int DecodePicture(const uint8_t* data, size_t size, Picture* out)
     return result;
 }
 
-static ImageHandle LoadOneImage(const char* path)
-{
-    if (!PlatformStarted()) return -1;
-    uint8_t* data;
-    size_t size;
-    if (ReadWholeFile(path, &data, &size) != 0) return -1;
-    Picture p;
-    int decoded = DecodePicture(data, size, &p);
-    free(data);
-    return decoded == 0 ? AdoptPicture(p) : -1;
-}
-
-static void TraceImageLoad(const char* path, int flags, ImageHandle result)
+void TraceImageLoad(const char* path, int flags, ImageHandle result)
 {
     if (TraceEntry* e = TraceBegin(TRACE_LOAD_IMAGE)) {
         e->args[0] = flags;
         e->result = result;
         TraceSetText(e, path);
     }
-}
-
-ImageHandle LoadImageFile(const char* path, int flags)
-{
-    ImageHandle result = LoadOneImage(path);
-    TraceImageLoad(path, flags, result);
-    return result;
-}
-
-namespace {
-struct BatchJob {
-    uint8_t* data;
-    size_t size;
-    int readOk;
-    Picture picture;
-    int decodeOk;
-};
-struct BatchQueue {
-    std::mutex lock;
-    std::condition_variable ready;
-    BatchJob* jobs;
-    int count;
-    int readCount;   // files read so far, in order
-    int nextDecode;  // next job a decoder takes
-};
-
-void DecodeJobs(BatchQueue* q)
-{
-    for (;;) {
-        int index;
-        {
-            std::unique_lock<std::mutex> hold(q->lock);
-            q->ready.wait(hold, [q] { return q->nextDecode < q->readCount || q->nextDecode >= q->count; });
-            if (q->nextDecode >= q->count) return;
-            index = q->nextDecode++;
-        }
-        BatchJob& job = q->jobs[index];
-        job.decodeOk = job.readOk && DecodePicture(job.data, job.size, &job.picture) == 0;
-        free(job.data);
-        job.data = nullptr;
-    }
-}
-}  // namespace
-
-int LoadImageFilesBatch(const char* const* paths, int count, ImageHandle* out)
-{
-    if (count <= 0 || !paths || !out) return count == 0 ? 0 : -1;
-    if (!PlatformStarted()) {
-        for (int i = 0; i < count; i++) {
-            out[i] = -1;
-            TraceImageLoad(paths[i], 0, -1);
-        }
-        return -1;
-    }
-    std::vector<BatchJob> jobs((size_t)count);
-    for (auto& j : jobs) memset(&j, 0, sizeof j);
-    BatchQueue q;
-    q.jobs = jobs.data();
-    q.count = count;
-    q.readCount = 0;
-    q.nextDecode = 0;
-    unsigned cores = std::thread::hardware_concurrency();
-    int workerCount = cores < 2 ? 1 : (cores > 4 ? 4 : (int)cores);
-    if (workerCount > count) workerCount = count;
-    std::vector<std::thread> workers;
-    for (int i = 0; i < workerCount; i++) workers.emplace_back(DecodeJobs, &q);
-    // Files are read on this thread, in order, because the file layer belongs to the game's thread.
-    for (int i = 0; i < count; i++) {
-        BatchJob& job = jobs[(size_t)i];
-        job.readOk = ReadWholeFile(paths[i], &job.data, &job.size) == 0;
-        {
-            std::lock_guard<std::mutex> hold(q.lock);
-            q.readCount++;
-        }
-        q.ready.notify_one();
-    }
-    q.ready.notify_all();
-    DecodeJobs(&q);
-    for (auto& t : workers) t.join();
-    int result = 0;
-    for (int i = 0; i < count; i++) {
-        BatchJob& job = jobs[(size_t)i];
-        out[i] = job.decodeOk ? AdoptPicture(job.picture) : -1;
-        if (out[i] < 0) result = -1;
-        TraceImageLoad(paths[i], 0, out[i]);
-    }
-    return result;
 }
 
 int WritePng(const char* path, const uint32_t* pixels, int width, int height)

@@ -48,38 +48,60 @@ Sound* LookupSound(SoundHandle handle)
 
 void AudioCallback(void*, Uint8* stream, int length) { SoundMix((int16_t*)stream, length / 4); }
 
-// Appends interleaved samples of any rate and channel count as stereo at MIX_RATE.
+// Appends interleaved samples of any rate and channel count as stereo at MIX_RATE. The buffer grows
+// with realloc (large blocks are remapped, not copied) and at MIX_RATE is handed over as it is.
 struct PcmBuilder {
-    std::vector<int16_t> source;  // stereo at sourceRate
+    int16_t* source = nullptr;  // stereo at sourceRate
+    size_t frames = 0, capacity = 0;
     long sourceRate = 0;
     int failed = 0;
 
-    void Append(const int16_t* samples, size_t frames, int channels)
+    ~PcmBuilder() { free(source); }
+    bool Empty() const { return frames == 0; }
+
+    void Append(const int16_t* samples, size_t count, int channels)
     {
         if (failed || channels < 1) return;
-        if (source.size() / 2 + frames > MAX_DECODED_FRAMES) {
+        if (frames + count > MAX_DECODED_FRAMES) {
             failed = 1;
             return;
         }
-        for (size_t i = 0; i < frames; i++) {
-            int16_t left = samples[i * channels];
-            int16_t right = channels > 1 ? samples[i * channels + 1] : left;
-            source.push_back(left);
-            source.push_back(right);
+        if (frames + count > capacity) {
+            size_t grown = capacity < 65536 ? 65536 : capacity + capacity / 2;
+            if (grown < frames + count) grown = frames + count;
+            int16_t* bigger = (int16_t*)realloc(source, grown * 4);
+            if (!bigger) {
+                failed = 1;
+                return;
+            }
+            source = bigger;
+            capacity = grown;
         }
+        int16_t* out = source + frames * 2;
+        for (size_t i = 0; i < count; i++) {
+            int16_t left = samples[i * channels];
+            out[i * 2] = left;
+            out[i * 2 + 1] = channels > 1 ? samples[i * channels + 1] : left;
+        }
+        frames += count;
     }
     // Linear interpolation to MIX_RATE; malloc'ed result.
-    int Finish(int16_t** pcm, uint32_t* frames)
+    int Finish(int16_t** pcm, uint32_t* outFramesResult)
     {
-        size_t inFrames = source.size() / 2;
+        size_t inFrames = frames;
         if (failed || inFrames == 0 || sourceRate <= 0) return -1;
         uint64_t outFrames = sourceRate == MIX_RATE ? inFrames : (uint64_t)inFrames * MIX_RATE / (uint64_t)sourceRate;
         if (outFrames == 0 || outFrames > MAX_DECODED_FRAMES) return -1;
-        int16_t* out = (int16_t*)malloc((size_t)outFrames * 4);
-        if (!out) return -1;
+        int16_t* out;
         if (sourceRate == MIX_RATE) {
-            memcpy(out, source.data(), (size_t)outFrames * 4);
+            // The buffer itself, trimmed to its length.
+            out = (int16_t*)realloc(source, (size_t)outFrames * 4);
+            if (!out) out = source;
+            source = nullptr;
+            frames = capacity = 0;
         } else {
+            out = (int16_t*)malloc((size_t)outFrames * 4);
+            if (!out) return -1;
             for (uint64_t i = 0; i < outFrames; i++) {
                 uint64_t at = i * (uint64_t)sourceRate;  // position in source frames times MIX_RATE
                 uint64_t k = at / MIX_RATE, f = at % MIX_RATE;
@@ -91,7 +113,7 @@ struct PcmBuilder {
             }
         }
         *pcm = out;
-        *frames = (uint32_t)outFrames;
+        *outFramesResult = (uint32_t)outFrames;
         return 0;
     }
 };
@@ -136,7 +158,7 @@ int DecodeMp3(const uint8_t* data, size_t size, PcmBuilder* builder)
     mpg123_delete(mh);
     // A damaged stream still gives what was decoded before the damage.
     (void)result;
-    return builder->source.empty() ? -1 : 0;
+    return builder->Empty() ? -1 : 0;
 }
 
 struct MemoryFile {
@@ -187,7 +209,7 @@ int DecodeOgg(const uint8_t* data, size_t size, PcmBuilder* builder)
         builder->Append((const int16_t*)chunk.data(), (size_t)got / (2 * channels), channels);
     }
     ov_clear(&vf);
-    return builder->source.empty() ? -1 : 0;
+    return builder->Empty() ? -1 : 0;
 }
 }  // namespace
 
@@ -334,6 +356,25 @@ SoundHandle CreateSoundFromPcm(const int16_t* pcm, uint32_t sampleFrames, int bu
     return AdoptSound(copy, sampleFrames, bufferCount);
 }
 
+SoundHandle AdoptDecodedSound(int16_t* pcm, uint32_t sampleFrames, int bufferCount)
+{
+    if (!PlatformStarted() || !pcm || sampleFrames == 0 || sampleFrames > MAX_DECODED_FRAMES) {
+        free(pcm);
+        return -1;
+    }
+    return AdoptSound(pcm, sampleFrames, bufferCount);
+}
+
+void TraceSoundLoad(const char* path, int bufferCount, int unused, SoundHandle result)
+{
+    if (TraceEntry* e = TraceBegin(TRACE_LOAD_SOUND)) {
+        e->args[0] = bufferCount;
+        e->args[1] = unused;
+        e->result = result;
+        TraceSetText(e, path);
+    }
+}
+
 SoundHandle LoadSoundFile(const char* path, int bufferCount, int unused)
 {
     SoundHandle result = -1;
@@ -345,12 +386,7 @@ SoundHandle LoadSoundFile(const char* path, int bufferCount, int unused)
         if (DecodeSound(data, size, &pcm, &frames) == 0) result = AdoptSound(pcm, frames, bufferCount);
         free(data);
     }
-    if (TraceEntry* e = TraceBegin(TRACE_LOAD_SOUND)) {
-        e->args[0] = bufferCount;
-        e->args[1] = unused;
-        e->result = result;
-        TraceSetText(e, path);
-    }
+    TraceSoundLoad(path, bufferCount, unused, result);
     return result;
 }
 

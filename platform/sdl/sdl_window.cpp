@@ -354,6 +354,7 @@ int InitLibrary()
 
     started = 1;
     DrawStart();
+    DecodeCacheStart();
     if (TextStart(settings.fontSize) != 0) fprintf(stderr, "No Japanese gothic font found: texts stay blank\n");
     SoundStart(!testDrive);
     if (!testDrive) ResetInput();
@@ -367,6 +368,7 @@ int InitLibrary()
 int EndLibrary()
 {
     if (!started) return -1;
+    DecodeCacheShutdown();
     SoundShutdown();
     TextShutdown();
     DrawShutdown();
