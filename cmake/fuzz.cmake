@@ -25,7 +25,8 @@ if(NERISA_FUZZ)
   endif()
   foreach(library nerisa_core nerisa_game archive_exercise)
     target_compile_options(${library} PRIVATE -fsanitize=fuzzer-no-link
-      -fsanitize-coverage-ignorelist=${CMAKE_SOURCE_DIR}/fuzz/coverage_ignore.txt)
+      -fsanitize-coverage-ignorelist=${CMAKE_SOURCE_DIR}/fuzz/coverage_ignore.txt
+      -fsanitize-ignorelist=${CMAKE_SOURCE_DIR}/fuzz/sanitize_ignore.txt)
   endforeach()
   set(FUZZ_SOURCE_archive fuzz_archive.cpp)
   set(FUZZ_SOURCE_decompress fuzz_decompress.cpp)

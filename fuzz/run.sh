@@ -58,9 +58,14 @@ for target in $TARGETS; do
     picture | sound) CRASHERS=$ROOT/tests/platform/fixtures/crashers/$target ;;
     *) echo "unknown target $target" >&2; exit 2 ;;
   esac
-  # A save file is 12,395 bytes: the target gets whole files from the start.
+  # A save file is 12,395 bytes: the target gets whole files from the start. Its own code keeps no
+  # heap data, so a short quarantine and no fill of new blocks cost it nothing but stdio's time.
+  TARGET_ASAN_OPTIONS=$ASAN_OPTIONS
   case $target in
-    savefile) OPTIONS="-max_len=12400 -len_control=0" ;;
+    savefile)
+      OPTIONS="-max_len=12400 -len_control=0"
+      TARGET_ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=16:max_malloc_fill_size=0"
+      ;;
     *) OPTIONS="-max_len=8192" ;;
   esac
   CORPUS=$BUILD/corpus/$target
@@ -72,7 +77,7 @@ for target in $TARGETS; do
   worker=1
   while [ "$worker" -le "$WORKERS" ]; do
     WORK=$(mktemp -d "$SCRATCH/nerisa_fuzz_XXXXXX")
-    (cd "$WORK" && NERISAFUZZ_DIR=$WORK exec "$BUILD/fuzz_$target" -max_total_time="$SECONDS_PER_TARGET" $OPTIONS \
+    (cd "$WORK" && ASAN_OPTIONS=$TARGET_ASAN_OPTIONS NERISAFUZZ_DIR=$WORK exec "$BUILD/fuzz_$target" -max_total_time="$SECONDS_PER_TARGET" $OPTIONS \
       -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$BUILD/artifacts/$target/" "$@" \
       >"$LOGS/$target.$worker.log" 2>&1; status=$?; rm -rf "$WORK"; exit $status) &
     pids="$pids $!"

@@ -3,6 +3,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 
 
 #include "assets/asset_loader.h"
@@ -117,19 +118,25 @@ bool FirstTimeRun(uint64_t key) {
 
 const char SAVE_FILE_NAME[] = "prgss.dat";
 
+ino_t writtenFile;  // the file as this exercise wrote it; a save of the game replaces it
+
 // The file on disk for the game's own reads, and the same bytes to the plain file layer for the
 // start-up size query, whose archive lookup then walks no folders.
-void PutSaveFile(const uint8_t* data, size_t size) {
+void PutSaveFile(const uint8_t* data, size_t size, bool again) {
+    struct stat info;
+    if (again && stat(SAVE_FILE_NAME, &info) == 0 && info.st_ino == writtenFile) return;
     FILE* f = fopen(SAVE_FILE_NAME, "wb");
     if (!f) abort();
     if (size && fwrite(data, 1, size, f) != size) abort();
+    if (fstat(fileno(f), &info) != 0) abort();
     fclose(f);
+    writtenFile = info.st_ino;
     PlainFilesFromMemory(SAVE_FILE_NAME, data, size);
 }
 
 // A fresh start with the file: the start values, then the start-up read.
-void StartAfresh(const uint8_t* data, size_t size) {
-    PutSaveFile(data, size);
+void StartAfresh(const uint8_t* data, size_t size, bool again) {
+    PutSaveFile(data, size, again);
     if (captureImage > 0) ReleaseImage(captureImage);
     ResetGameState();
     LoadAssetGroup(ASSET_GROUP_SYSTEM_DATA);
@@ -145,7 +152,7 @@ int StartSaveExercise() {
 }
 
 void ExerciseSaveFile(const uint8_t* data, size_t size) {
-    StartAfresh(data, size);
+    StartAfresh(data, size, false);
     for (int slot = 0; slot < SAVE_SLOT_COUNT; slot++) {
         // The load screen confirms the slot, loads it and leaves to the scene it restored. A load
         // sets everything an earlier load set, so only frames (which may also rewrite the file)
@@ -159,7 +166,7 @@ void ExerciseSaveFile(const uint8_t* data, size_t size) {
             if (RunFrame()) break;
             CheckGameState();
         }
-        if (slot + 1 < SAVE_SLOT_COUNT) StartAfresh(data, size);
+        if (slot + 1 < SAVE_SLOT_COUNT) StartAfresh(data, size, true);
     }
     PlainFilesFromMemory(nullptr, nullptr, 0);
 }
