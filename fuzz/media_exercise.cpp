@@ -27,18 +27,19 @@ int StartMediaExercise() {
     return InitLibrary();
 }
 
-void ExercisePictureFile(const uint8_t* data, size_t size) {
+int ExercisePictureFile(const uint8_t* data, size_t size) {
     FileFromMemory file(data, size);
     ImageHandle image = LoadImageFile(FILE_NAME, 0);
-    if (image == -1) return;
+    if (image == -1) return 0;
     DrawImageStretched(0, 0, 64, 48, image, 1);
     if (ReleaseImage(image) != 0) abort();
+    return 1;
 }
 
-void ExerciseSoundFile(const uint8_t* data, size_t size) {
+int ExerciseSoundFile(const uint8_t* data, size_t size) {
     FileFromMemory file(data, size);
     SoundHandle sound = LoadSoundFile(FILE_NAME, 3, -1);
-    if (sound == -1) return;
+    if (sound == -1) return 0;
     SetSoundVolume(200, sound);
     PlaySoundHandle(sound, PlayLoop, 1);
     SoundAdvanceFrames(MIX_FRAMES_PER_TICK * 2);
@@ -47,4 +48,5 @@ void ExerciseSoundFile(const uint8_t* data, size_t size) {
     // test drive starts it (no device), so every input frees what it allocated.
     SoundShutdown();
     SoundStart(0);
+    return 1;
 }

@@ -8,9 +8,9 @@
 int StartMediaExercise();
 
 // The bytes as a picture file, loaded through LoadImageFile (the plain file layer serves them from
-// memory), drawn once into a small rectangle and released.
-void ExercisePictureFile(const uint8_t* data, size_t size);
+// memory), drawn once into a small rectangle and released. 1 when it loaded, else 0.
+int ExercisePictureFile(const uint8_t* data, size_t size);
 
 // The bytes as a sound file, loaded through LoadSoundFile, played in a loop for a few frames of
-// the mixer, stopped and freed (the sound service restarts).
-void ExerciseSoundFile(const uint8_t* data, size_t size);
+// the mixer, stopped and freed (the sound service restarts). 1 when it loaded, else 0.
+int ExerciseSoundFile(const uint8_t* data, size_t size);
