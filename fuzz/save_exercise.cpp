@@ -60,6 +60,8 @@ void CheckSystemData() {
 void CheckGameState() {
     CheckSystemData();
     for (int i = 0; i < 2; i++) Require(InRange(sceneArgs[i], 0, MAX_SCENES - 1), "sceneArgs[0..1]", sceneArgs[i]);
+    Require(sceneArgs[2] == EXIT_CAUSE_NONE || sceneArgs[2] == EXIT_CAUSE_LOAD || sceneArgs[2] == EXIT_CAUSE_SAVE,
+            "sceneArgs[2]", sceneArgs[2]);
     Require(InRange(nextScene, 0, MAX_SCENES - 1), "nextScene", nextScene);
     Require(InRange(currentScenario, 0, SCENARIO_COUNT - 1), "currentScenario", currentScenario);
     Require(InRange(currentPage, 0, MAX_PAGES - 1), "currentPage", currentPage);
