@@ -42,5 +42,17 @@ protected:
 
 }  // namespace
 
-TEST_F(MediaFuzzReplay, Pictures) { Replay("picture", ExercisePictureFile); }
+TEST_F(MediaFuzzReplay, Pictures)
+{
+    Replay("picture", ExercisePictureFile);
+    // 98 bytes of JPEG that end after the scan header of a 2832 x 14848 picture: damaged data
+    // fails, where the decoder once filled the whole picture with grey for seconds.
+    int checked = 0;
+    for (const FixtureFile& find : ReadFixtureFiles(std::string(TEST_SOURCE_DIR) + "/platform/fixtures/crashers/picture")) {
+        if (find.path.find("truncated-2832x14848.jpg") == std::string::npos) continue;
+        EXPECT_EQ(ExercisePictureFile(find.bytes.data(), find.bytes.size()), 0);
+        checked++;
+    }
+    EXPECT_EQ(checked, 1);
+}
 TEST_F(MediaFuzzReplay, Sounds) { Replay("sound", ExerciseSoundFile); }
