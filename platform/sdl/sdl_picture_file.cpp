@@ -123,6 +123,12 @@ static int DecodeJpeg(const uint8_t* data, size_t size, Picture* out)
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, data, (unsigned long)size);
     jpeg_read_header(&info, TRUE);
+    // The size is checked before the decoder starts: a progressive picture gets buffers for the
+    // whole picture at the start (a damaged header claiming 65467 x 65496 took over 10 s).
+    if (!SidesAcceptable(info.image_width, info.image_height)) {
+        jpeg_destroy_decompress(&info);
+        return -1;
+    }
     info.out_color_space = JCS_EXT_BGRA;
     jpeg_start_decompress(&info);
     if (!SidesAcceptable(info.output_width, info.output_height) || info.output_components != 4) {

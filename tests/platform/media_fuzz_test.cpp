@@ -45,14 +45,16 @@ protected:
 TEST_F(MediaFuzzReplay, Pictures)
 {
     Replay("picture", ExercisePictureFile);
-    // 98 bytes of JPEG that end after the scan header of a 2832 x 14848 picture: damaged data
-    // fails, where the decoder once filled the whole picture with grey for seconds.
+    // Damaged JPEGs that once took seconds: 98 bytes that end after the scan header of a
+    // 2832 x 14848 picture (the decoder filled it with grey), and a progressive header claiming
+    // 65467 x 65496 (the decoder set up buffers for all of it before the size was checked).
     int checked = 0;
     for (const FixtureFile& find : ReadFixtureFiles(std::string(TEST_SOURCE_DIR) + "/platform/fixtures/crashers/picture")) {
-        if (find.path.find("truncated-2832x14848.jpg") == std::string::npos) continue;
+        if (find.path.find(".jpg") == std::string::npos) continue;
+        SCOPED_TRACE(find.path);
         EXPECT_EQ(ExercisePictureFile(find.bytes.data(), find.bytes.size()), 0);
         checked++;
     }
-    EXPECT_EQ(checked, 1);
+    EXPECT_EQ(checked, 2);
 }
 TEST_F(MediaFuzzReplay, Sounds) { Replay("sound", ExerciseSoundFile); }
