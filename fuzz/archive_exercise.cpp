@@ -7,6 +7,7 @@
 #include <string>
 
 #include "archive/archive.h"
+#include "platform/file.h"
 #include "platform/sys.h"
 
 namespace {
@@ -69,12 +70,11 @@ void ExerciseArchiveImage(const uint8_t* data, size_t size, bool scramble) {
         DeriveArchiveKey("plimet", key);
         ApplyArchiveKey(image, size, 0, key);
     }
-    FILE* f = fopen("FZ.vlk", "wb");
-    if (f) {
-        if (size) fwrite(image, 1, size, f);
-        fclose(f);
-    }
-    free(image);
+    // The archive stands in for the disk from memory: the reads are the same, and no file is
+    // written and no folder searched for each input.
+    char fullPath[ARCHIVE_PATH_SIZE];
+    if (MakeFullPath("FZ.vlk", fullPath) != 0) abort();
+    PlainFilesFromMemory(fullPath, image, size);
 
     Listed root[MAX_NAMES];
     int count = ListFolder("FZ\\*", root, MAX_NAMES);
@@ -104,6 +104,8 @@ void ExerciseArchiveImage(const uint8_t* data, size_t size, bool scramble) {
     // Every handle and find was closed: a user still counted is a fault of the module.
     EndArchiveModule();
     if (archiveModuleState.openArchiveCount != 0 || archiveModuleState.openFileCount != 0) abort();
+    PlainFilesFromMemory(nullptr, nullptr, 0);
+    free(image);
 }
 
 void ExerciseCompressedBlock(const uint8_t* data, size_t size) {

@@ -56,6 +56,20 @@ static int RunSceneBlocks()
 
 int WinMain(void* instance, void* previousInstance, char* commandLine, int showCommand)
 {
+    if (StartGame() < 0)
+        return -1;
+    // The loop is entered at its tail, so a closed window or a held Escape ends the game
+    // before anything is drawn.
+    for (;;) {
+        if (PumpWindowMessages() != 0 || IsKeyDown(DIK_ESCAPE) || RunFrame()) {
+            EndLibrary();
+            return 0;
+        }
+    }
+}
+
+int StartGame()
+{
     screenWidth = 800;
     screenHeight = 600;
     SetWindowCaption(WINDOW_CAPTION);
@@ -84,28 +98,23 @@ int WinMain(void* instance, void* previousInstance, char* commandLine, int showC
     SetTitleLayout();
     SetMenuLayouts();
     SetHubLayout();
+    return 0;
+}
 
-    // The loop is entered at its tail, so a closed window or a held Escape ends the game
-    // before anything is drawn.
-    for (;;) {
-        if (PumpWindowMessages() != 0 || IsKeyDown(DIK_ESCAPE)) {
-            EndLibrary();
-            return 0;
-        }
-        ReadMouseState();
-        if (RunSceneBlocks()) {
-            // The title's quit item or the system menu's quit: the frame is not presented.
-            EndLibrary();
-            return 0;
-        }
-        if (frameCount < INT_MAX)  // a title left open for over a year must not overflow
-            frameCount += 1;
-        if (clickCooldown > 0)
-            clickCooldown -= 1;
-        else
-            clickCooldown = 0;
-        PresentFrame();
-    }
+int RunFrame()
+{
+    ReadMouseState();
+    // The title's quit item or the system menu's quit: the frame is not presented.
+    if (RunSceneBlocks())
+        return 1;
+    if (frameCount < INT_MAX)  // a title left open for over a year must not overflow
+        frameCount += 1;
+    if (clickCooldown > 0)
+        clickCooldown -= 1;
+    else
+        clickCooldown = 0;
+    PresentFrame();
+    return 0;
 }
 
 void EnterWindowedMode()

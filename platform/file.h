@@ -69,6 +69,12 @@ int PlainFindNext(FindHandle find, FileFindInfo* info);          // 0, or -1 whe
 int PlainFindClose(FindHandle find);
 int PlainSetCurrentDir(const char* path);
 int PlainGetCurrentDir(char* buffer);                            // buffer of 260 bytes
+// Tests and fuzzers only; the game never calls it. While a path is set, the plain layer sees one
+// file, that path (as given, letter case and separator kind ignored) holding the caller's bytes,
+// and nothing else: every other open and every find fails without touching the disk. Reads, seeks
+// and async commands behave as on a real file. Null ends it; the bytes must outlive the files opened.
+void PlainFilesFromMemory(const char* path, const void* bytes, size_t size);
+int PlainFilesInMemory();                                        // 1 while such a file stands in for the disk
 
 // Archive module hooks that InitLibrary and EndLibrary call, and the two public setters.
 int InitArchiveModule();

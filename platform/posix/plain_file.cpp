@@ -2,6 +2,9 @@
 // reader thread of its own: a read hands its command to the thread and returns at once, and
 // the bytes are in the caller's buffer once the file reports idle. Each command waits for the
 // one before it, so commands complete in the order they were given.
+//
+// Tests and fuzzers may put one file held in memory in place of the disk (PlainFilesFromMemory):
+// its files read the same bytes through the same paths, sync and async, and nothing else opens.
 #include "platform/file.h"
 #include "platform/sys.h"
 
@@ -16,16 +19,18 @@
 #include <new>
 #include <stdio.h>
 #include <string.h>
+#include <stdint.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
 struct PlainFile {
     int async = 0;
-    FILE* stream = nullptr;  // synchronous files
-    int fd = -1;             // asynchronous files
-    int64_t position = 0;    // asynchronous: the logical position, moved when a command is given
-    int64_t size = 0;        // asynchronous: the size, known from the open on
+    FILE* stream = nullptr;          // synchronous files
+    int fd = -1;                     // asynchronous files
+    const uint8_t* memory = nullptr;  // a file in memory (PlainFilesFromMemory), sync or async
+    int64_t position = 0;  // asynchronous and memory files: the logical position, moved when a command is given
+    int64_t size = 0;      // asynchronous and memory files: the size, known from the open on
     int endFlag = 0;
 
     // The caller and the reader thread hand a command over through these flags alone; the
@@ -55,11 +60,51 @@ static inline void Pause()
 #endif
 }
 
+// The one file that stands in for the disk while set, and the bytes it holds.
+static struct {
+    int on;
+    char path[MAX_PATH];
+    const uint8_t* bytes;
+    size_t size;
+} memoryFile;
+
+// Backslash and slash are one separator; ASCII letters match in either case.
+static bool SamePath(const char* a, const char* b)
+{
+    for (;; ++a, ++b) {
+        unsigned char x = (unsigned char)*a, y = (unsigned char)*b;
+        if (x == '/') x = '\\';
+        if (y == '/') y = '\\';
+        if (x >= 'a' && x <= 'z') x = (unsigned char)(x - 'a' + 'A');
+        if (y >= 'a' && y <= 'z') y = (unsigned char)(y - 'a' + 'A');
+        if (x != y) return false;
+        if (!x) return true;
+    }
+}
+
+void PlainFilesFromMemory(const char* path, const void* bytes, size_t size)
+{
+    memoryFile.on = path != nullptr;
+    snprintf(memoryFile.path, sizeof memoryFile.path, "%s", path ? path : "");
+    memoryFile.bytes = (const uint8_t*)bytes;
+    memoryFile.size = bytes ? size : 0;
+}
+
+int PlainFilesInMemory()
+{
+    return memoryFile.on;
+}
+
 static void ExecuteRead(PlainFile* file)
 {
     unsigned char* target = (unsigned char*)file->commandBuffer;
     size_t left = file->commandLength;
     off_t offset = (off_t)file->commandOffset;
+    if (file->memory) {
+        // Checked against the size when the command was given.
+        memcpy(target, file->memory + offset, left);
+        return;
+    }
     while (left > 0) {
         ssize_t got = pread(file->fd, target, left, offset);
         if (got < 0 && errno == EINTR) continue;
@@ -122,10 +167,29 @@ static void WaitForPreviousCommand(PlainFile* file)
     file->callerSleeping.store(false);
 }
 
+static PlainFile* OpenMemoryFile(int async)
+{
+    PlainFile* file = new (std::nothrow) PlainFile;
+    if (!file) return nullptr;
+    file->memory = memoryFile.bytes ? memoryFile.bytes : (const uint8_t*)"";
+    file->size = (int64_t)memoryFile.size;
+    if (!async) return file;
+    file->async = 1;
+    try {
+        file->reader = std::thread(FileReaderThread, file);
+    } catch (...) {
+        delete file;
+        return nullptr;
+    }
+    return file;
+}
+
 PlainFile* PlainFileOpen(const char* path, int useCache, int thirdFlag, int async)
 {
+    if (!path) return nullptr;
+    if (memoryFile.on) return SamePath(path, memoryFile.path) ? OpenMemoryFile(async) : nullptr;
     char mapped[PATH_MAX];
-    if (!path || MapWindowsPath(path, mapped, sizeof mapped) != 0) return nullptr;
+    if (MapWindowsPath(path, mapped, sizeof mapped) != 0) return nullptr;
 
     int fd = open(mapped, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return nullptr;
@@ -166,6 +230,17 @@ PlainFile* PlainFileOpen(const char* path, int useCache, int thirdFlag, int asyn
 size_t PlainFileRead(void* buffer, size_t size, size_t count, PlainFile* file)
 {
     if (!file || !buffer || size == 0 || count == 0) return 0;
+    if (file->memory && !file->async) {
+        // As fread: the bytes up to the end, whole items counted.
+        size_t length;
+        if (__builtin_mul_overflow(size, count, &length)) length = SIZE_MAX;
+        uint64_t left = (uint64_t)(file->size > file->position ? file->size - file->position : 0);
+        size_t n = (uint64_t)length < left ? length : (size_t)left;
+        if (n > 0) memcpy(buffer, file->memory + file->position, n);
+        file->position += (int64_t)n;
+        if (n < length) file->endFlag = 1;
+        return n / size;
+    }
     if (!file->async) {
         size_t got = fread(buffer, size, count, file->stream);
         if (got < count) file->endFlag = 1;
@@ -193,7 +268,7 @@ size_t PlainFileRead(void* buffer, size_t size, size_t count, PlainFile* file)
 int PlainFileSeek(PlainFile* file, int64_t offset, int origin)
 {
     if (!file) return -1;
-    if (!file->async) {
+    if (!file->async && !file->memory) {
         int whence = origin == 1 ? SEEK_CUR : origin == 2 ? SEEK_END : SEEK_SET;
         if (fseeko(file->stream, (off_t)offset, whence) != 0) return -1;
         file->endFlag = 0;
@@ -212,7 +287,7 @@ int PlainFileSeek(PlainFile* file, int64_t offset, int origin)
 int64_t PlainFileTell(PlainFile* file)
 {
     if (!file) return -1;
-    if (!file->async) return (int64_t)ftello(file->stream);
+    if (!file->async && !file->memory) return (int64_t)ftello(file->stream);
     return file->position;
 }
 
@@ -237,8 +312,8 @@ int PlainFileClose(PlainFile* file)
         file->quit.store(true);
         WakeReader(file);
         file->reader.join();
-        if (close(file->fd) != 0) result = -1;
-    } else if (fclose(file->stream) != 0) {
+        if (!file->memory && close(file->fd) != 0) result = -1;
+    } else if (file->stream && fclose(file->stream) != 0) {
         result = -1;
     }
     delete file;

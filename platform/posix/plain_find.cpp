@@ -92,7 +92,7 @@ static void FillInfo(const PlainFind* find, const std::string& name, FileFindInf
 
 FindHandle PlainFindFirst(const char* pattern, FileFindInfo* info)
 {
-    if (!pattern) return -1;
+    if (!pattern || PlainFilesInMemory()) return -1;
     // The last separator splits the folder from the name pattern.
     const char* namePart = pattern;
     for (const char* p = pattern; *p;) {

@@ -109,6 +109,13 @@ struct JpegErrorTrap {
 
 static void JpegFail(j_common_ptr info) { longjmp(((JpegErrorTrap*)info->err)->escape, 1); }
 static void JpegQuiet(j_common_ptr) {}
+// A warning is damaged data (data that ends early, a corrupt segment). The decoder would go on and
+// fill the rest of a picture of any claimed size with grey: 98 bytes claiming 2832 x 14848 took
+// seconds. A damaged file fails at once instead, as a damaged PNG does.
+static void JpegWarningFails(j_common_ptr info, int level)
+{
+    if (level < 0) JpegFail(info);
+}
 
 static int DecodeJpeg(const uint8_t* data, size_t size, Picture* out)
 {
@@ -118,6 +125,7 @@ static int DecodeJpeg(const uint8_t* data, size_t size, Picture* out)
     info.err = jpeg_std_error(&trap.base);
     trap.base.error_exit = JpegFail;
     trap.base.output_message = JpegQuiet;
+    trap.base.emit_message = JpegWarningFails;
     if (setjmp(trap.escape)) {
         jpeg_destroy_decompress(&info);
         free(pixels);
@@ -126,6 +134,12 @@ static int DecodeJpeg(const uint8_t* data, size_t size, Picture* out)
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, data, (unsigned long)size);
     jpeg_read_header(&info, TRUE);
+    // The size is checked before the decoder starts: a progressive picture gets buffers for the
+    // whole picture at the start (a damaged header claiming 65467 x 65496 took over 10 s).
+    if (!SidesAcceptable(info.image_width, info.image_height)) {
+        jpeg_destroy_decompress(&info);
+        return -1;
+    }
     info.out_color_space = JCS_EXT_BGRA;
     jpeg_start_decompress(&info);
     if (!SidesAcceptable(info.output_width, info.output_height) || info.output_components != 4) {

@@ -1,10 +1,10 @@
 // Damaged and hostile archives: every table field and every byte of a compressed block set to
 // hostile values, and the inputs the fuzzers once crashed on. Nothing may read or write outside
 // its buffers (the sanitizer build checks) or hang; what opens must still read consistently.
-#include <dirent.h>
 #include <stdio.h>
 
 #include "archive_test_util.h"
+#include "../harness/fixture_files.h"
 #include "fuzz/archive_exercise.h"
 #include "platform/sys.h"
 
@@ -26,26 +26,6 @@ Bytes PlainImage(int version) {
     Bytes image;
     EXPECT_TRUE(BuildArchive(HostileTree(), options, image, nullptr, nullptr));
     return image;
-}
-
-std::vector<std::string> FilesIn(const std::string& folder) {
-    std::vector<std::string> files;
-    if (DIR* d = opendir(folder.c_str())) {
-        while (dirent* e = readdir(d))
-            if (e->d_name[0] != '.') files.push_back(folder + "/" + e->d_name);
-        closedir(d);
-    }
-    return files;
-}
-
-Bytes ReadFile(const std::string& path) {
-    Bytes b;
-    if (FILE* f = fopen(path.c_str(), "rb")) {
-        int c;
-        while ((c = fgetc(f)) != EOF) b.push_back((uint8_t)c);
-        fclose(f);
-    }
-    return b;
 }
 
 }  // namespace
@@ -179,16 +159,14 @@ TEST_F(Hostile, ADamagedBlockFailsTheSameWayOpenedEitherWay) {
 TEST_F(Hostile, FuzzerFindsStayFixed) {
     std::string root = std::string(TEST_SOURCE_DIR) + "/archive/fixtures/crashers";
     int replayed = 0;
-    for (const std::string& path : FilesIn(root + "/archive")) {
-        Bytes input = ReadFile(path);
-        SCOPED_TRACE(path);
-        ExerciseArchiveImage(input.data(), input.size(), true);
+    for (const FixtureFile& input : ReadFixtureFiles(root + "/archive")) {
+        SCOPED_TRACE(input.path);
+        ExerciseArchiveImage(input.bytes.data(), input.bytes.size(), true);
         replayed++;
     }
-    for (const std::string& path : FilesIn(root + "/decompress")) {
-        Bytes input = ReadFile(path);
-        SCOPED_TRACE(path);
-        ExerciseCompressedBlock(input.data(), input.size());
+    for (const FixtureFile& input : ReadFixtureFiles(root + "/decompress")) {
+        SCOPED_TRACE(input.path);
+        ExerciseCompressedBlock(input.bytes.data(), input.bytes.size());
         replayed++;
     }
     RecordProperty("replayed", replayed);

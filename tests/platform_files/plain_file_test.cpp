@@ -174,3 +174,67 @@ TEST_F(PlainFileTest, TheTableAndTheSizeQuery)
 }
 
 }  // namespace
+
+// The same reads and seeks on a plain file: what each returned, the bytes it gave, tell and eof.
+static std::string ReadTrace(const char* path, int async)
+{
+    PlainFile* file = PlainFileOpen(path, 0, 1, async);
+    if (!file) return "not opened";
+    std::string trace;
+    char buffer[32];
+    auto note = [&](const std::string& what, long long result) {
+        WaitUntilIdle(file);
+        trace += what + "=" + std::to_string(result) + " [" + std::string(buffer, sizeof buffer) + "] tell " +
+                 std::to_string(PlainFileTell(file)) + " eof " + std::to_string(PlainFileEof(file)) + "\n";
+    };
+    auto read = [&](size_t size, size_t count) {
+        memset(buffer, '.', sizeof buffer);
+        note("read " + std::to_string(size) + "x" + std::to_string(count), (long long)PlainFileRead(buffer, size, count, file));
+    };
+    auto seek = [&](int64_t offset, int origin) {
+        note("seek " + std::to_string(offset) + "/" + std::to_string(origin), PlainFileSeek(file, offset, origin));
+    };
+    read(4, 2);
+    read(4, 1);
+    seek(-3, 2);
+    read(1, 3);
+    read(1, 1);
+    seek(-20, 0);
+    seek(2, 0);
+    read(3, 3);
+    seek(100, 0);
+    read(1, 1);
+    seek(-4, 1);
+    read(2, 1);
+    trace += "close=" + std::to_string(PlainFileClose(file));
+    return trace;
+}
+
+TEST_F(PlainFileTest, AMemoryFileReadsAsTheDiskDoesAndHidesTheRest)
+{
+    const std::string bytes = "0123456789";
+    MakeFile("ten.bin", bytes);
+    MakeFolder("sub");
+    for (int async = 0; async <= 1; ++async) {
+        SCOPED_TRACE(async);
+        std::string disk = ReadTrace("ten.bin", async);
+        PlainFilesFromMemory("mem\\TEN.bin", bytes.data(), bytes.size());
+        EXPECT_EQ(PlainFilesInMemory(), 1);
+        EXPECT_EQ(ReadTrace("MEM/ten.BIN", async), disk);
+        // Nothing on disk is seen meanwhile, files or folders.
+        EXPECT_EQ(PlainFileOpen("ten.bin", 0, 1, async), nullptr);
+        FileFindInfo info;
+        EXPECT_EQ(PlainFindFirst("*", &info), -1);
+        PlainFilesFromMemory(nullptr, nullptr, 0);
+        EXPECT_EQ(PlainFilesInMemory(), 0);
+        EXPECT_EQ(ReadTrace("ten.bin", async), disk);
+    }
+    // An empty file too.
+    MakeFile("empty.bin", "");
+    for (int async = 0; async <= 1; ++async) {
+        std::string disk = ReadTrace("empty.bin", async);
+        PlainFilesFromMemory("empty.bin", nullptr, 0);
+        EXPECT_EQ(ReadTrace("empty.bin", async), disk);
+        PlainFilesFromMemory(nullptr, nullptr, 0);
+    }
+}
