@@ -46,8 +46,10 @@ static int RowHovered()
 // The slot whose confirmation is open, or -1 while the list is shown.
 static int DialogSlot()
 {
-    int k = subState - SLOT_DIALOG_BASE;
-    return k >= 0 && k < SAVE_SLOT_COUNT ? k : -1;
+    // Compared before subtracting: subState can come raw from a save file.
+    if (subState < SLOT_DIALOG_BASE || subState >= SLOT_DIALOG_BASE + SAVE_SLOT_COUNT)
+        return -1;
+    return subState - SLOT_DIALOG_BASE;
 }
 
 static void DrawSlotRow(int k)
