@@ -167,11 +167,44 @@ int IsXrgb(const SDL_PixelFormat* f)
     return f->BytesPerPixel == 4 && f->Rmask == 0x00FF0000u && f->Gmask == 0x0000FF00u && f->Bmask == 0x000000FFu;
 }
 
+// SDL's renderer and one streaming texture for the screen: the path when the window has no surface.
+int StartRenderer()
+{
+    renderer = SDL_CreateRenderer(window, -1, 0);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer) {
+        screenTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                          SCREEN_WIDTH, SCREEN_HEIGHT);
+        if (screenTexture) SDL_SetTextureBlendMode(screenTexture, SDL_BLENDMODE_NONE);
+    }
+    return screenTexture ? 0 : -1;
+}
+
+void PresentWithRenderer()
+{
+    int w = SCREEN_WIDTH, h = SCREEN_HEIGHT;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    ScreenViewport v = ComputeViewport(w, h);
+    SDL_Rect dest = {v.x, v.y, v.w, v.h};
+    SDL_UpdateTexture(screenTexture, nullptr, backBuffer, SCREEN_WIDTH * 4);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, screenTexture, nullptr, &dest);
+    SDL_RenderPresent(renderer);
+}
+
 // The back buffer scaled into the window's surface and shown.
 void PresentToWindowSurface()
 {
     SDL_Surface* surface = SDL_GetWindowSurface(window);  // made again after a resize or mode switch
-    if (!surface || surface->w <= 0 || surface->h <= 0) return;
+    if (!surface) {
+        // The surface could not be made again (after a mode switch): go on through the renderer.
+        fprintf(stderr, "The window surface is gone (%s): drawing through SDL's renderer\n", SDL_GetError());
+        windowSurface = 0;
+        if (StartRenderer() == 0) PresentWithRenderer();
+        return;
+    }
+    if (surface->w <= 0 || surface->h <= 0) return;
     if (IsXrgb(surface->format)) {
         if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
         ScaleScreenInto(backBuffer, (uint32_t*)surface->pixels, surface->w, surface->h, surface->pitch / 4);
@@ -188,19 +221,6 @@ void PresentToWindowSurface()
         }
     }
     SDL_UpdateWindowSurface(window);
-}
-
-void PresentWithRenderer()
-{
-    int w = SCREEN_WIDTH, h = SCREEN_HEIGHT;
-    SDL_GetRendererOutputSize(renderer, &w, &h);
-    ScreenViewport v = ComputeViewport(w, h);
-    SDL_Rect dest = {v.x, v.y, v.w, v.h};
-    SDL_UpdateTexture(screenTexture, nullptr, backBuffer, SCREEN_WIDTH * 4);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, screenTexture, nullptr, &dest);
-    SDL_RenderPresent(renderer);
 }
 
 Uint32 FullScreenFlag() { return settings.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP; }
@@ -389,13 +409,7 @@ int InitLibrary()
         windowSurface = SDL_GetWindowSurface(window) != nullptr;
         if (!windowSurface) {
             fprintf(stderr, "No window surface (%s): drawing through SDL's renderer\n", SDL_GetError());
-            renderer = SDL_CreateRenderer(window, -1, 0);
-            if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-        }
-        if (renderer) {
-            screenTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                              SCREEN_WIDTH, SCREEN_HEIGHT);
-            if (screenTexture) SDL_SetTextureBlendMode(screenTexture, SDL_BLENDMODE_NONE);
+            StartRenderer();
         }
     }
     if (!window || (!testDrive && !windowSurface && !screenTexture)) {
