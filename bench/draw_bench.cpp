@@ -1,9 +1,11 @@
 // CPU time of the software renderer: a story-reader frame, a frame of a few hundred short texts,
-// and one 30-character Japanese line (with the glyph cache warm and cold).
+// one 30-character Japanese line (with the glyph cache warm and cold), and the scaling of a frame
+// into full-screen windows of common sizes.
 #include <benchmark/benchmark.h>
 #include <iconv.h>
 #include <stdlib.h>
 #include <string.h>
+#include <vector>
 #include "platform/draw.h"
 #include "platform/sdl/sdl_internal.h"
 #include "platform/testdrive.h"
@@ -151,5 +153,24 @@ static void BM_OneLineCold(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OneLineCold)->Unit(benchmark::kMicrosecond);
+
+// One presented frame scaled into a window of width x height (bilinear; 800 x 600 is a plain copy).
+static void BM_ScaleToWindow(benchmark::State& state)
+{
+    int w = (int)state.range(0), h = (int)state.range(1);
+    std::vector<uint32_t> window((size_t)w * h);
+    for (int i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT; i++) backBuffer[i] = 0xFF000000u | (uint32_t)i * 2654435761u >> 8;
+    for (auto _ : state) {
+        ScaleScreenInto(backBuffer, window.data(), w, h, w);
+        benchmark::DoNotOptimize(window.data());
+    }
+}
+BENCHMARK(BM_ScaleToWindow)
+    ->Args({800, 600})
+    ->Args({1280, 720})
+    ->Args({1920, 1080})
+    ->Args({2560, 1440})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -31,6 +31,11 @@ enum { MOUSE_MOVED, MOUSE_PRESSED, MOUSE_RELEASED };
 void ApplyMouseEvent(int windowW, int windowH, int wx, int wy, int sdlButton, int change);
 int DikFromSdlScancode(int scancode);  // 0 for keys the game cannot name
 
+// --- presenting (sdl_scale.cpp)
+// The 800 x 600 screen (0xFFRRGGBB) into 32-bit pixels of dstW x dstH, rows dstPitchPixels apart:
+// bilinear into ComputeViewport's letterbox, the bars black, an exact copy at 800 x 600. -1 for a bad area.
+int ScaleScreenInto(const uint32_t* screen, uint32_t* dst, int dstW, int dstH, int dstPitchPixels);
+
 // --- trace (sdl_window.cpp)
 // A fresh entry of the given kind with frame and draw state filled in, or null while tracing is off.
 // Only the game's thread records.

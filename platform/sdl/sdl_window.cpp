@@ -27,8 +27,12 @@ int started;
 int testDrive;
 int failNextInit;
 SDL_Window* window;
+// Frames go to the window's own pixels (windowSurface) through our scaler; SDL's renderer is
+// only the fallback when the window has no such surface.
+int windowSurface;
 SDL_Renderer* renderer;
 SDL_Texture* screenTexture;
+std::vector<uint32_t> staging;  // the scaled frame, for a window surface that is not 32-bit RGB
 char savedCurrentDir[MAX_PATH];
 int windowClosed;
 int closeRequested;
@@ -154,6 +158,69 @@ void DestroyWindow()
     screenTexture = nullptr;
     renderer = nullptr;
     window = nullptr;
+    windowSurface = 0;
+    std::vector<uint32_t>().swap(staging);
+}
+
+int IsXrgb(const SDL_PixelFormat* f)
+{
+    return f->BytesPerPixel == 4 && f->Rmask == 0x00FF0000u && f->Gmask == 0x0000FF00u && f->Bmask == 0x000000FFu;
+}
+
+// SDL's renderer and one streaming texture for the screen: the path when the window has no surface.
+int StartRenderer()
+{
+    renderer = SDL_CreateRenderer(window, -1, 0);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer) {
+        screenTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                          SCREEN_WIDTH, SCREEN_HEIGHT);
+        if (screenTexture) SDL_SetTextureBlendMode(screenTexture, SDL_BLENDMODE_NONE);
+    }
+    return screenTexture ? 0 : -1;
+}
+
+void PresentWithRenderer()
+{
+    int w = SCREEN_WIDTH, h = SCREEN_HEIGHT;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    ScreenViewport v = ComputeViewport(w, h);
+    SDL_Rect dest = {v.x, v.y, v.w, v.h};
+    SDL_UpdateTexture(screenTexture, nullptr, backBuffer, SCREEN_WIDTH * 4);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, screenTexture, nullptr, &dest);
+    SDL_RenderPresent(renderer);
+}
+
+// The back buffer scaled into the window's surface and shown.
+void PresentToWindowSurface()
+{
+    SDL_Surface* surface = SDL_GetWindowSurface(window);  // made again after a resize or mode switch
+    if (!surface) {
+        // The surface could not be made again (after a mode switch): go on through the renderer.
+        fprintf(stderr, "The window surface is gone (%s): drawing through SDL's renderer\n", SDL_GetError());
+        windowSurface = 0;
+        if (StartRenderer() == 0) PresentWithRenderer();
+        return;
+    }
+    if (surface->w <= 0 || surface->h <= 0) return;
+    if (IsXrgb(surface->format)) {
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+        ScaleScreenInto(backBuffer, (uint32_t*)surface->pixels, surface->w, surface->h, surface->pitch / 4);
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    } else {
+        staging.resize((size_t)surface->w * surface->h);
+        ScaleScreenInto(backBuffer, staging.data(), surface->w, surface->h, surface->w);
+        SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(staging.data(), surface->w, surface->h, 32,
+                                                               surface->w * 4, SDL_PIXELFORMAT_XRGB8888);
+        if (from) {
+            SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
+            SDL_BlitSurface(from, nullptr, surface, nullptr);
+            SDL_FreeSurface(from);
+        }
+    }
+    SDL_UpdateWindowSurface(window);
 }
 
 Uint32 FullScreenFlag() { return settings.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP; }
@@ -326,6 +393,10 @@ int InitLibrary()
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // The window's pixels in plain memory: SDL would otherwise back them with an OpenGL texture,
+    // which loads a whole GL stack (about 100 MB without a GPU) to show one scaled picture.
+    // The player's environment (SDL_FRAMEBUFFER_ACCELERATION=1) still overrides this.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         fprintf(stderr, "Cannot start the display: %s\n", SDL_GetError());
         return -1;
@@ -335,15 +406,13 @@ int InitLibrary()
     if (window && !testDrive) {
         SDL_SetWindowMinimumSize(window, SCREEN_WIDTH / 4, SCREEN_HEIGHT / 4);
         // No vsync: PresentFrame paces the frames itself, whatever the display's refresh.
-        renderer = SDL_CreateRenderer(window, -1, 0);
-        if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-        if (renderer) {
-            screenTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                              SCREEN_WIDTH, SCREEN_HEIGHT);
-            if (screenTexture) SDL_SetTextureBlendMode(screenTexture, SDL_BLENDMODE_NONE);
+        windowSurface = SDL_GetWindowSurface(window) != nullptr;
+        if (!windowSurface) {
+            fprintf(stderr, "No window surface (%s): drawing through SDL's renderer\n", SDL_GetError());
+            StartRenderer();
         }
     }
-    if (!window || (!testDrive && !screenTexture)) {
+    if (!window || (!testDrive && !windowSurface && !screenTexture)) {
         fprintf(stderr, "Cannot open the window: %s\n", SDL_GetError());
         DestroyWindow();
         SDL_Quit();
@@ -383,17 +452,10 @@ int EndLibrary()
 int PresentFrame()
 {
     if (!started) return -1;
-    if (renderer && screenTexture) {
-        int w = SCREEN_WIDTH, h = SCREEN_HEIGHT;
-        SDL_GetRendererOutputSize(renderer, &w, &h);
-        ScreenViewport v = ComputeViewport(w, h);
-        SDL_Rect dest = {v.x, v.y, v.w, v.h};
-        SDL_UpdateTexture(screenTexture, nullptr, backBuffer, SCREEN_WIDTH * 4);
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        SDL_RenderCopy(renderer, screenTexture, nullptr, &dest);
-        SDL_RenderPresent(renderer);
-    }
+    if (windowSurface)
+        PresentToWindowSurface();
+    else if (renderer && screenTexture)
+        PresentWithRenderer();
     if (SoundUsesVirtualClock()) SoundAdvanceFrames(MIX_FRAMES_PER_TICK);
     if (TraceEntry* e = TraceBegin(TRACE_PRESENT)) e->result = 0;
     presentedFrames++;

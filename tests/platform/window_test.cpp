@@ -1,5 +1,6 @@
-// The window's scaling and mouse mapping, key names, test-drive input and the closed window.
+// The window's scaling, the scaled picture and mouse mapping, key names, test-drive input and the closed window.
 #include <SDL.h>
+#include <vector>
 #include "platform/input.h"
 #include "platform/sdl/sdl_internal.h"
 #include "platform_fixture.h"
@@ -40,6 +41,77 @@ TEST(WindowScaling, MouseMapsBackToTheScreen)
         EXPECT_EQ(MapWindowToScreen(c.w, c.h, c.wx, c.wy, &sx, &sy), c.onPicture) << c.w << "x" << c.h << " at " << c.wx << "," << c.wy;
         EXPECT_EQ(sx, c.sx) << c.w << "x" << c.h << " at " << c.wx << "," << c.wy;
         EXPECT_EQ(sy, c.sy) << c.w << "x" << c.h << " at " << c.wx << "," << c.wy;
+    }
+}
+
+// A window's pixels filled with a colour no frame has (the scaler must write every one).
+std::vector<uint32_t> Garbage(int w, int h) { return std::vector<uint32_t>((size_t)w * h, 0x12345678u); }
+
+TEST(WindowScaling, ScreenSizedAreaIsAnExactCopyWithBlackBars)
+{
+    for (int i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT; i++) backBuffer[i] = 0xFF000000u | (uint32_t)i * 2654435761u >> 8;
+    // 800 x 600 itself, and 800 x 600 centred in a wider and a taller area (no scaling either).
+    struct Case {
+        int w, h, x0, y0;
+    } cases[] = {{800, 600, 0, 0}, {1000, 600, 100, 0}, {800, 640, 0, 20}};
+    for (const Case& c : cases) {
+        int pitch = c.w + 3;  // rows padded, as a window surface's may be
+        std::vector<uint32_t> out = Garbage(pitch, c.h);
+        ASSERT_EQ(ScaleScreenInto(backBuffer, out.data(), c.w, c.h, pitch), 0);
+        for (int y = 0; y < c.h; y++)
+            for (int x = 0; x < c.w; x++) {
+                int sx = x - c.x0, sy = y - c.y0;
+                bool on = sx >= 0 && sx < SCREEN_WIDTH && sy >= 0 && sy < SCREEN_HEIGHT;
+                uint32_t expected = on ? backBuffer[sy * SCREEN_WIDTH + sx] : 0;
+                ASSERT_EQ(out[(size_t)y * pitch + x], expected) << c.w << "x" << c.h << " at " << x << "," << y;
+            }
+        EXPECT_EQ(out[(size_t)c.w], 0x12345678u) << "the padding is not the window's";
+    }
+    uint32_t one = 0;
+    EXPECT_EQ(ScaleScreenInto(backBuffer, &one, 0, 600, 0), -1);
+    EXPECT_EQ(ScaleScreenInto(backBuffer, &one, 800, 600, 799), -1);
+}
+
+TEST(WindowScaling, EnlargedScreenIsBilinearAtPixelCentres)
+{
+    // Black and blue columns in turn; at twice the size destination column 1 lies a quarter of the way
+    // from source column 0 to 1, column 2 three quarters; the edges hold the edge pixels.
+    for (int y = 0; y < SCREEN_HEIGHT; y++)
+        for (int x = 0; x < SCREEN_WIDTH; x++) backBuffer[y * SCREEN_WIDTH + x] = x % 2 ? 0xFF0000FFu : 0xFF000000u;
+    std::vector<uint32_t> out = Garbage(1600, 1200);
+    ASSERT_EQ(ScaleScreenInto(backBuffer, out.data(), 1600, 1200, 1600), 0);
+    for (int y : {0, 1, 2, 600, 1199}) {
+        const uint32_t* row = &out[(size_t)y * 1600];
+        EXPECT_EQ(row[0], 0xFF000000u);
+        EXPECT_EQ(row[1], 0xFF00003Fu);  // 255 * 64 / 256
+        EXPECT_EQ(row[2], 0xFF0000BFu);  // 255 * 192 / 256
+        EXPECT_EQ(row[1599], 0xFF0000FFu);
+    }
+    // Rows alike: a white top half over a black one blends across the seam only.
+    for (int i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT; i++) backBuffer[i] = i < SCREEN_WIDTH * 300 ? 0xFFFFFFFFu : 0xFF000000u;
+    ASSERT_EQ(ScaleScreenInto(backBuffer, out.data(), 1600, 1200, 1600), 0);
+    EXPECT_EQ(out[(size_t)598 * 1600 + 7], 0xFFFFFFFFu);
+    EXPECT_EQ(out[(size_t)599 * 1600 + 7], 0xFFBFBFBFu);
+    EXPECT_EQ(out[(size_t)600 * 1600 + 7], 0xFF3F3F3Fu);
+    EXPECT_EQ(out[(size_t)601 * 1600 + 7], 0xFF000000u);
+}
+
+// The picture is drawn exactly where the mouse mapping finds it: along the middle row and column of
+// each window, a pixel is part of the picture (not a black bar) when the mapping says it lies on it.
+TEST(WindowScaling, DrawnPictureMatchesTheMouseMapping)
+{
+    for (int i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT; i++) backBuffer[i] = 0xFFFFFFFFu;
+    const int SIZES[][2] = {{1280, 720}, {1920, 1080}, {1000, 1000}, {801, 600}, {640, 480}, {200, 150}, {3840, 2160}};
+    for (auto& size : SIZES) {
+        int w = size[0], h = size[1], sx, sy;
+        std::vector<uint32_t> out = Garbage(w, h);
+        ASSERT_EQ(ScaleScreenInto(backBuffer, out.data(), w, h, w), 0);
+        for (int x = 0; x < w; x++)
+            ASSERT_EQ(out[(size_t)(h / 2) * w + x] != 0, MapWindowToScreen(w, h, x, h / 2, &sx, &sy) == 1)
+                << w << "x" << h << " at " << x;
+        for (int y = 0; y < h; y++)
+            ASSERT_EQ(out[(size_t)y * w + w / 2] != 0, MapWindowToScreen(w, h, w / 2, y, &sx, &sy) == 1)
+                << w << "x" << h << " at row " << y;
     }
 }
 
