@@ -56,6 +56,12 @@ std::list<DecodeWork> kept;
 std::deque<DecodeWork*> prefetchQueue;  // kept decodes not yet started; sounds first, the longest work
 std::deque<DecodeWork*> loadQueue;      // the loads' own work
 std::vector<std::thread> workers;
+void EndWorkers();
+// A program that ends without ending the platform (exit from anywhere) must not destroy running
+// workers: that terminates it. Declared after the lock and the conditions, so they outlive it.
+struct WorkersAtExit {
+    ~WorkersAtExit() { EndWorkers(); }
+} workersAtExit;
 bool workersEnd;
 // Gives freed memory back after a discard, beside the frame that loaded; joined at the latest when
 // the program ends.
