@@ -188,6 +188,21 @@ Paint AcrossLight(const Fig& f, V2 a, V2 b, float radius, RGBA colour) {
     return Linear3(m + n * r, m - n * r, Shade(colour, 1.14f), colour, Shade(colour, 0.74f), 0.38f);
 }
 
+// A two-bone limb (thigh and shin, upper arm and forearm): a bent one draws its parts one after the
+// other, the second over the first, each lit across; a straight one is one shape lit as a whole.
+void DrawTwoBoneLimb(const Fig& f, V2 a, V2 joint, V2 b, const Profile& first, const Profile& second, float side,
+                     bool bent, const float light[3], RGBA colour, RGBA line) {
+    Path firstPath = Limb(f, a, joint, first, side), secondPath = Limb(f, joint, b, second, side);
+    if (bent) {
+        f.Part(firstPath, AcrossLight(f, a, joint, light[0], colour), line);
+        f.Part(secondPath, AcrossLight(f, joint, b, light[1], colour), line);
+    } else {
+        Path whole = firstPath;
+        whole.Append(secondPath);
+        f.Part(whole, AcrossLight(f, a, b, light[2], colour), line);
+    }
+}
+
 // Bend at a joint in degrees: 0 for a straight limb.
 float BendDegrees(V2 a, V2 j, V2 b) {
     V2 u = Normalized(j - a), v = Normalized(b - j);
@@ -569,15 +584,9 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
         const Profile shin = male ? Profile{{0.12f, 0.128f, 0.118f, 0.106f, 0.096f}, {0.112f, 0.116f, 0.106f, 0.096f, 0.09f}}
                                   : Profile{{0.096f, 0.112f, 0.1f, 0.084f, 0.068f}, {0.09f, 0.1f, 0.088f, 0.074f, 0.064f}};
         RGBA legLine = Shade(L.legs, 0.5f);
-        Path thighPath = Limb(f, hip, knee, thigh, side), shinPath = Limb(f, knee, ankle, shin, side);
-        if (BendDegrees(hip, knee, ankle) > 50) {
-            f.Part(thighPath, AcrossLight(f, hip, knee, 0.15f, L.legs), legLine);
-            f.Part(shinPath, AcrossLight(f, knee, ankle, 0.1f, L.legs), legLine);
-        } else {
-            Path whole = thighPath;
-            whole.Append(shinPath);
-            f.Part(whole, AcrossLight(f, hip, ankle, 0.13f, L.legs), legLine);
-        }
+        static const float LEG_LIGHT[3] = {0.15f, 0.1f, 0.13f};
+        DrawTwoBoneLimb(f, hip, knee, ankle, thigh, shin, side, BendDegrees(hip, knee, ankle) > 50, LEG_LIGHT, L.legs,
+                        legLine);
         if (!male) {
             // a soft light on the kneecap and a shadow under it
             V2 down = Normalized(ankle - knee);
@@ -1011,15 +1020,8 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
             const Profile up{{0.162f, 0.155f, 0.14f, 0.126f, 0.116f}, {0.14f, 0.13f, 0.12f, 0.11f, 0.106f}};
             const Profile fore{{0.114f, 0.122f, 0.112f, 0.1f, 0.094f}, {0.106f, 0.11f, 0.1f, 0.092f, 0.086f}};
             RGBA line = Shade(L.top, 0.45f);
-            Path upperPath = Limb(f, sb, e, up, side), forePath = Limb(f, e, wrist, fore, side);
-            if (bent) {
-                f.Part(upperPath, AcrossLight(f, sb, e, 0.14f, L.top), line);
-                f.Part(forePath, AcrossLight(f, e, wrist, 0.11f, L.top), line);
-            } else {
-                Path whole = upperPath;
-                whole.Append(forePath);
-                f.Part(whole, AcrossLight(f, sb, wrist, 0.13f, L.top), line);
-            }
+            static const float ARM_LIGHT[3] = {0.14f, 0.11f, 0.13f};
+            DrawTwoBoneLimb(f, sb, e, wrist, up, fore, side, bent, ARM_LIGHT, L.top, line);
             f.c.Fill(Limb(f, e, wrist, fore.Grown(0.006f), side, 0.8f, 0.9f, 0.2f), L.trim);
             DrawHand(f, wrist, dir, side, grip, handSize, handCol, handLine);
         }
