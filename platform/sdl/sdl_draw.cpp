@@ -1,5 +1,8 @@
 // The software renderer: an 800 x 600 back buffer, the picture table and every drawing operation.
-// All arithmetic is integer and exact so that tests can check real pixels.
+// All arithmetic is integer and exact so that tests can check real pixels. The draws of a frame
+// are kept in a list and carried out when the back buffer is needed (the present, a capture, a
+// test's look): a frame that clears the screen and then repeats the last carried-out list, over
+// the same unchanged pictures, would give the very same pixels, and is not drawn again.
 #include <math.h>
 #include <stdarg.h>
 #include <stdio.h>
@@ -14,8 +17,14 @@ uint32_t backBuffer[SCREEN_WIDTH * SCREEN_HEIGHT];
 DrawState drawState = {{255, 255, 255}, BlendNone, 0};
 
 static Picture pictures[MAX_PICTURES];  // slot 0 is never used: handles 0 and -1 name nothing
+// Changes whenever a slot's pixels may have changed (a new picture, a release, a capture), so a
+// kept draw names exactly the pixels it was given.
+static uint32_t pictureGeneration[MAX_PICTURES];
 static int nextPictureSlot = 1;
 static int livePictures = 0;
+
+static void DiscardKeptDraws();
+static void CarryOutKeptDraws();
 
 // round(x / 255) for 0 <= x <= 255 * 255
 static inline uint32_t Div255(uint32_t x)
@@ -29,6 +38,7 @@ static inline int ClampByte(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 void DrawStart()
 {
     DrawShutdown();
+    DiscardKeptDraws();
     drawState.bright[0] = drawState.bright[1] = drawState.bright[2] = 255;
     drawState.blendMode = BlendNone;
     drawState.blendParam = 0;
@@ -47,6 +57,7 @@ void FreePictureData(Picture* picture)
 
 void DrawShutdown()
 {
+    DiscardKeptDraws();
     for (int i = 1; i < MAX_PICTURES; i++) {
         if (pictures[i].pixels) FreePictureData(&pictures[i]);
     }
@@ -69,6 +80,7 @@ ImageHandle AdoptPicture(Picture picture)
         nextPictureSlot = nextPictureSlot + 1 >= MAX_PICTURES ? 1 : nextPictureSlot + 1;
         if (!pictures[slot].pixels) {
             pictures[slot] = picture;
+            pictureGeneration[slot]++;
             livePictures++;
             return slot;
         }
@@ -229,6 +241,53 @@ static void BlendOpaqueRow(uint32_t* dst, const uint32_t* src, const int* ucol, 
     }
 }
 
+// Rows of pixels with their own opacity (pictures with alpha): BlendPixel's arithmetic on four
+// pixels at a time, with its rounding. A pixel of opacity 0 leaves the (opaque) back buffer as it
+// was and one of opacity 255 replaces it, so one formula serves every pixel; four transparent
+// pixels in a row are passed over.
+template <int SOURCE>
+static void BlendAlphaRow(uint32_t* dst, const uint32_t* src, const int* ucol, int n, const DrawState& s)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i bright = _mm_set_epi16(255, (short)s.bright[0], (short)s.bright[1], (short)s.bright[2], 255,
+                                         (short)s.bright[0], (short)s.bright[1], (short)s.bright[2]);
+    const __m128i param = _mm_set1_epi16((short)s.blendParam), full = _mm_set1_epi16(255);
+    const __m128i round = _mm_set1_epi16(128), alpha = _mm_set1_epi32((int)0xFF000000u);
+    auto div255 = [&](__m128i x) {
+        __m128i t = _mm_add_epi16(x, round);
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+    // The opacity of each pixel in all four lanes of its colour.
+    auto opacity = [&](__m128i wide) {
+        __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(wide, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        return s.blendMode == BlendNone ? a : div255(_mm_mullo_epi16(a, param));
+    };
+    auto blend = [&](__m128i wide, __m128i under) {
+        __m128i ea = opacity(wide), tint = div255(_mm_mullo_epi16(wide, bright));
+        if (s.blendMode == BlendAdd) return div255(_mm_mullo_epi16(tint, ea));
+        return div255(_mm_add_epi16(_mm_mullo_epi16(tint, ea), _mm_mullo_epi16(under, _mm_sub_epi16(full, ea))));
+    };
+    for (; i + 4 <= n; i += 4) {
+        __m128i sv;
+        if (SOURCE == SOURCE_ROW) {
+            sv = _mm_loadu_si128((const __m128i*)(src + i));
+        } else {
+            sv = _mm_set_epi32((int)src[ucol[i + 3]], (int)src[ucol[i + 2]], (int)src[ucol[i + 1]], (int)src[ucol[i]]);
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(sv, alpha), zero)) == 0xFFFF) continue;
+        __m128i dv = _mm_loadu_si128((const __m128i*)(dst + i));
+        __m128i lo = blend(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero));
+        __m128i hi = blend(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero));
+        __m128i out = _mm_packus_epi16(lo, hi);
+        if (s.blendMode == BlendAdd) out = _mm_adds_epu8(dv, out);
+        _mm_storeu_si128((__m128i*)(dst + i), _mm_or_si128(out, alpha));
+    }
+#endif
+    for (; i < n; i++) dst[i] = BlendPixel(dst[i], SOURCE == SOURCE_ROW ? src[i] : src[ucol[i]], s);
+}
+
 // Source index for each destination pixel along one axis: the destination span runs from d0 to d1
 // (d1 < d0 mirrors), pixel i is covered when its centre i + 0.5 lies inside it, and samples the
 // source pixel under that centre (nearest neighbour) among [s0, s0 + sn).
@@ -267,7 +326,6 @@ static void BlitMapped(const Picture* p, int x0, int nx, const int* ucol, int y0
             break;
         }
     }
-    uint32_t force = transparent ? 0 : 0xFF000000u;
     if (contiguous && DrawStateIsNeutral(s) && p->opaque) {
         for (int j = 0; j < ny; j++) {
             memcpy(&backBuffer[(y0 + j) * SCREEN_WIDTH + x0], &p->pixels[vrow[j] * p->width + ucol[0]],
@@ -287,16 +345,13 @@ static void BlitMapped(const Picture* p, int x0, int nx, const int* ucol, int y0
         }
         return;
     }
-    SpanBlender blender(s);
-    blender.Prepare(force);
     for (int j = 0; j < ny; j++) {
         const uint32_t* srow = &p->pixels[vrow[j] * p->width];
         uint32_t* drow = &backBuffer[(y0 + j) * SCREEN_WIDTH + x0];
         if (contiguous) {
-            const uint32_t* sp = srow + ucol[0];
-            for (int i = 0; i < nx; i++) blender.Apply(&drow[i], sp[i] | force);
+            BlendAlphaRow<SOURCE_ROW>(drow, srow + ucol[0], nullptr, nx, s);
         } else {
-            for (int i = 0; i < nx; i++) blender.Apply(&drow[i], srow[ucol[i]] | force);
+            BlendAlphaRow<SOURCE_MAPPED>(drow, srow, ucol, nx, s);
         }
     }
 }
@@ -355,12 +410,170 @@ static void TraceDrawArgs(TraceEntry* e, const int* args, int n, int result)
     e->result = result;
 }
 
+static void FillSpan(int x0, int y0, int x1, int y1, uint32_t src)
+{
+    if (x0 < 0) x0 = 0;
+    if (y0 < 0) y0 = 0;
+    if (x1 > SCREEN_WIDTH) x1 = SCREEN_WIDTH;
+    if (y1 > SCREEN_HEIGHT) y1 = SCREEN_HEIGHT;
+    if (x1 <= x0 || y1 <= y0 || DrawStateIsInvisible(drawState)) return;
+    for (int j = y0; j < y1; j++) {
+        BlendOpaqueRow<SOURCE_CONSTANT>(&backBuffer[j * SCREEN_WIDTH + x0], &src, nullptr, x1 - x0, drawState);
+    }
+}
+
+// --- the frame's draws, kept until the back buffer is needed
+
+enum { KEPT_CLEAR, KEPT_MAPPED, KEPT_TURNED, KEPT_FILL, KEPT_TEXT };
+enum { MAX_KEPT_DRAWS = 4096, KEPT_TEXT_BYTES = 64 * 1024 };
+
+// One draw with everything it depends on; zeroed before it is filled, so that two lists compare
+// byte for byte.
+struct KeptDraw {
+    int kind;
+    DrawState state;
+    int image;
+    uint32_t generation;
+    double span[4];  // mapped: the destination span; turned: scale and angle
+    int args[8];     // mapped: sx sy sw sh transparent flip; turned: x y cx cy transparent flip;
+                     // fill: x0 y0 x1 y1 colour; text: x y colour, size, offset and length of the text
+};
+
+struct KeptList {
+    KeptDraw draws[MAX_KEPT_DRAWS];
+    int count;
+    char text[KEPT_TEXT_BYTES];
+    int textBytes;
+};
+
+static KeptList kept;        // this frame's draws, not yet carried out
+static KeptList lastDrawn;   // the list whose pixels the back buffer holds, when lastDrawnValid
+static int lastDrawnValid;
+static int frameCarriedOut;  // part of this frame has been drawn already (its list is no whole frame)
+
+static int SameList(const KeptList& a, const KeptList& b)
+{
+    return a.count == b.count && a.textBytes == b.textBytes &&
+           memcmp(a.draws, b.draws, sizeof(KeptDraw) * (size_t)a.count) == 0 &&
+           memcmp(a.text, b.text, (size_t)a.textBytes) == 0;
+}
+
+static void CopyList(const KeptList& from, KeptList* to)
+{
+    memcpy(to->draws, from.draws, sizeof(KeptDraw) * (size_t)from.count);
+    memcpy(to->text, from.text, (size_t)from.textBytes);
+    to->count = from.count;
+    to->textBytes = from.textBytes;
+}
+
+static void RunKeptDraw(const KeptDraw& d)
+{
+    const DrawState saved = drawState;
+    drawState = d.state;
+    const Picture* p = &pictures[d.image];
+    const int* a = d.args;
+    switch (d.kind) {
+    case KEPT_CLEAR:
+        for (int i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT; i++) backBuffer[i] = 0xFF000000u;
+        break;
+    case KEPT_MAPPED: DrawMapped(p, d.span[0], d.span[1], d.span[2], d.span[3], a[0], a[1], a[2], a[3], a[4], a[5]); break;
+    case KEPT_TURNED: DrawTurned(p, a[0], a[1], a[2], a[3], d.span[0], d.span[1], a[4], a[5]); break;
+    case KEPT_FILL: FillSpan(a[0], a[1], a[2], a[3], (uint32_t)a[4]); break;
+    case KEPT_TEXT: DrawSjisText(a[0], a[1], &kept.text[a[4]], (uint32_t)a[2]); break;
+    default: break;
+    }
+    drawState = saved;
+}
+
+static void DiscardKeptDraws()
+{
+    kept.count = kept.textBytes = 0;
+    lastDrawnValid = 0;
+    frameCarriedOut = 0;
+}
+
+// Draws what the frame has kept so far: the back buffer is about to be read or a picture to change.
+static void CarryOutKeptDraws()
+{
+    if (kept.count == 0) return;
+    for (int i = 0; i < kept.count; i++) RunKeptDraw(kept.draws[i]);
+    kept.count = kept.textBytes = 0;
+    lastDrawnValid = 0;
+    frameCarriedOut = 1;
+}
+
+static KeptDraw* Keep(int kind)
+{
+    if (kept.count == MAX_KEPT_DRAWS) CarryOutKeptDraws();
+    KeptDraw* d = &kept.draws[kept.count++];
+    memset(d, 0, sizeof *d);
+    d->kind = kind;
+    d->state = drawState;
+    return d;
+}
+
+static void KeepMapped(ImageHandle image, double dx0, double dy0, double dx1, double dy1, int sx, int sy, int sw,
+                       int sh, int transparent, int flip)
+{
+    KeptDraw* d = Keep(KEPT_MAPPED);
+    d->image = image;
+    d->generation = pictureGeneration[image];
+    d->span[0] = dx0;
+    d->span[1] = dy0;
+    d->span[2] = dx1;
+    d->span[3] = dy1;
+    const int args[6] = {sx, sy, sw, sh, transparent, flip};
+    memcpy(d->args, args, sizeof args);
+}
+
+static void KeepFill(int x0, int y0, int x1, int y1, uint32_t src)
+{
+    KeptDraw* d = Keep(KEPT_FILL);
+    const int args[5] = {x0, y0, x1, y1, (int)src};
+    memcpy(d->args, args, sizeof args);
+}
+
+static void KeepText(int x, int y, const char* sjis, uint32_t rgb)
+{
+    size_t length = strlen(sjis);
+    if (length >= KEPT_TEXT_BYTES) {
+        // Longer than a frame's text can hold (no screen has such): drawn at once, in its turn.
+        CarryOutKeptDraws();
+        DrawSjisText(x, y, sjis, rgb);
+        return;
+    }
+    if (kept.textBytes + (int)length + 1 > KEPT_TEXT_BYTES) CarryOutKeptDraws();
+    KeptDraw* d = Keep(KEPT_TEXT);
+    const int args[6] = {x, y, (int)rgb, TextSize(), kept.textBytes, (int)length};
+    memcpy(d->args, args, sizeof args);
+    memcpy(&kept.text[kept.textBytes], sjis, length + 1);
+    kept.textBytes += (int)length + 1;
+}
+
+void DrawCarryOut() { CarryOutKeptDraws(); }
+
+int DrawFinishFrame()
+{
+    int changed;
+    if (!frameCarriedOut && lastDrawnValid && SameList(kept, lastDrawn)) {
+        changed = 0;
+    } else {
+        // Only a list that starts by clearing the screen gives the same pixels whatever was there.
+        int whole = !frameCarriedOut && kept.count > 0 && kept.draws[0].kind == KEPT_CLEAR;
+        for (int i = 0; i < kept.count; i++) RunKeptDraw(kept.draws[i]);
+        changed = frameCarriedOut || kept.count > 0;
+        if (whole) CopyList(kept, &lastDrawn);
+        lastDrawnValid = whole || (lastDrawnValid && !changed);
+    }
+    kept.count = kept.textBytes = 0;
+    frameCarriedOut = 0;
+    return changed;
+}
+
 int ClearDrawTarget()
 {
     int result = PlatformStarted() ? 0 : -1;
-    if (result == 0) {
-        for (int i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT; i++) backBuffer[i] = 0xFF000000u;
-    }
+    if (result == 0) Keep(KEPT_CLEAR);
     if (TraceEntry* e = TraceBegin(TRACE_CLEAR)) e->result = result;
     return result;
 }
@@ -373,10 +586,16 @@ int DrawRotatedImage(int x, int y, int cx, int cy, double scale, double angle, I
     if (p && scale != 0 && isfinite(scale) && isfinite(angle)) {
         if (angle == 0) {
             double dx0 = x - scale * cx, dy0 = y - scale * cy;
-            DrawMapped(p, dx0, dy0, dx0 + scale * p->width, dy0 + scale * p->height, 0, 0, p->width, p->height,
+            KeepMapped(image, dx0, dy0, dx0 + scale * p->width, dy0 + scale * p->height, 0, 0, p->width, p->height,
                        transparent, flip);
         } else {
-            DrawTurned(p, x, y, cx, cy, scale, angle, transparent, flip);
+            KeptDraw* d = Keep(KEPT_TURNED);
+            d->image = image;
+            d->generation = pictureGeneration[image];
+            d->span[0] = scale;
+            d->span[1] = angle;
+            const int args[6] = {x, y, cx, cy, transparent, flip};
+            memcpy(d->args, args, sizeof args);
         }
     }
     if (TraceEntry* e = TraceBegin(TRACE_DRAW_ROTATED)) {
@@ -391,7 +610,7 @@ int DrawImageStretched(int x1, int y1, int x2, int y2, ImageHandle image, int tr
 {
     const Picture* p = FindPicture(image);
     int result = p ? 0 : -1;
-    if (p) DrawMapped(p, x1, y1, x2, y2, 0, 0, p->width, p->height, transparent, 0);
+    if (p) KeepMapped(image, x1, y1, x2, y2, 0, 0, p->width, p->height, transparent, 0);
     if (TraceEntry* e = TraceBegin(TRACE_DRAW_STRETCHED)) {
         int args[6] = {x1, y1, x2, y2, image, transparent};
         TraceDrawArgs(e, args, 6, result);
@@ -414,7 +633,7 @@ int DrawImagePart(int dx, int dy, int sx, int sy, int w, int h, ImageHandle imag
             // With a mirror the part's columns run the other way across the same destination.
             double ddx = flip ? (double)dx + ((long long)sx + w - x1) : (double)dx + (x0 - sx);
             double ddy = (double)dy + (y0 - sy);
-            DrawMapped(p, ddx, ddy, ddx + cw, ddy + ch, x0, y0, cw, ch, transparent, flip);
+            KeepMapped(image, ddx, ddy, ddx + cw, ddy + ch, x0, y0, cw, ch, transparent, flip);
         }
     }
     if (TraceEntry* e = TraceBegin(TRACE_DRAW_PART)) {
@@ -422,18 +641,6 @@ int DrawImagePart(int dx, int dy, int sx, int sy, int w, int h, ImageHandle imag
         TraceDrawArgs(e, args, 8, result);
     }
     return result;
-}
-
-static void FillSpan(int x0, int y0, int x1, int y1, uint32_t src)
-{
-    if (x0 < 0) x0 = 0;
-    if (y0 < 0) y0 = 0;
-    if (x1 > SCREEN_WIDTH) x1 = SCREEN_WIDTH;
-    if (y1 > SCREEN_HEIGHT) y1 = SCREEN_HEIGHT;
-    if (x1 <= x0 || y1 <= y0 || DrawStateIsInvisible(drawState)) return;
-    for (int j = y0; j < y1; j++) {
-        BlendOpaqueRow<SOURCE_CONSTANT>(&backBuffer[j * SCREEN_WIDTH + x0], &src, nullptr, x1 - x0, drawState);
-    }
 }
 
 int DrawRectangle(int x1, int y1, int x2, int y2, ColorValue color, int fill)
@@ -452,12 +659,12 @@ int DrawRectangle(int x1, int y1, int x2, int y2, ColorValue color, int fill)
         }
         uint32_t src = 0xFF000000u | (color & 0xFFFFFFu);
         if (fill) {
-            FillSpan(x1, y1, x2, y2, src);
+            KeepFill(x1, y1, x2, y2, src);
         } else if (x2 > x1 && y2 > y1) {
-            FillSpan(x1, y1, x2, y1 + 1, src);
-            if (y2 - 1 > y1) FillSpan(x1, y2 - 1, x2, y2, src);
-            FillSpan(x1, y1 + 1, x1 + 1, y2 - 1, src);
-            if (x2 - 1 > x1) FillSpan(x2 - 1, y1 + 1, x2, y2 - 1, src);
+            KeepFill(x1, y1, x2, y1 + 1, src);
+            if (y2 - 1 > y1) KeepFill(x1, y2 - 1, x2, y2, src);
+            KeepFill(x1, y1 + 1, x1 + 1, y2 - 1, src);
+            if (x2 - 1 > x1) KeepFill(x2 - 1, y1 + 1, x2, y2 - 1, src);
         }
     }
     if (TraceEntry* e = TraceBegin(TRACE_DRAW_RECT)) {
@@ -507,9 +714,9 @@ int DrawTextAt(int x, int y, const char* sjisText, ColorValue color, ColorValue 
     if (result == 0) {
         if (edgeColor != 0) {
             static const int OFFSETS[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
-            for (auto& o : OFFSETS) DrawSjisText(x + o[0], y + o[1], sjisText, edgeColor);
+            for (auto& o : OFFSETS) KeepText(x + o[0], y + o[1], sjisText, edgeColor);
         }
-        DrawSjisText(x, y, sjisText, color);
+        KeepText(x, y, sjisText, color);
     }
     if (TraceEntry* e = TraceBegin(TRACE_DRAW_TEXT)) {
         int args[4] = {x, y, (int)color, (int)edgeColor};
@@ -591,6 +798,8 @@ int CaptureScreenToImage(int x1, int y1, int x2, int y2, ImageHandle image, int 
     Picture* p = LookupPicture(image);
     int result = p ? 0 : -1;
     if (p) {
+        CarryOutKeptDraws();
+        pictureGeneration[image]++;
         // The rectangle's top left goes to the picture's top left; what lies outside either is skipped.
         for (int j = y1 < 0 ? 0 : y1; j < y2 && j < SCREEN_HEIGHT && j - y1 < p->height; j++) {
             for (int i = x1 < 0 ? 0 : x1; i < x2 && i < SCREEN_WIDTH && i - x1 < p->width; i++) {
@@ -611,6 +820,8 @@ static int ReleasePicture(ImageHandle image, Picture* keep)
     Picture* p = LookupPicture(image);
     int result = p ? 0 : -1;
     if (p) {
+        CarryOutKeptDraws();  // a kept draw may show this picture
+        pictureGeneration[image]++;
         if (keep) {
             *keep = *p;
             p->pixels = nullptr;

@@ -31,10 +31,39 @@ enum { MOUSE_MOVED, MOUSE_PRESSED, MOUSE_RELEASED };
 void ApplyMouseEvent(int windowW, int windowH, int wx, int wy, int sdlButton, int change);
 int DikFromSdlScancode(int scancode);  // 0 for keys the game cannot name
 
-// --- presenting (sdl_scale.cpp)
+// --- scaling (sdl_scale.cpp)
 // The 800 x 600 screen (0xFFRRGGBB) into 32-bit pixels of dstW x dstH, rows dstPitchPixels apart:
 // bilinear into ComputeViewport's letterbox, the bars black, an exact copy at 800 x 600. -1 for a bad area.
 int ScaleScreenInto(const uint32_t* screen, uint32_t* dst, int dstW, int dstH, int dstPitchPixels);
+int ScaleAreaUsable(int areaW, int areaH, int pitchPixels);  // 1 when the scaler can fill such an area
+// A rectangle [x0, x1) x [y0, y1), of the screen or of a letterbox.
+struct ScaleRectArea {
+    int x0, y0, x1, y1;
+};
+// The letterbox pixels of an area whose filter taps read a pixel of the screen rectangle
+// [x0, x1) x [y0, y1), in letterbox coordinates (empty: all 0).
+ScaleRectArea ScaleReach(int areaW, int areaH, int x0, int y0, int x1, int y1);
+// Letterbox rectangles of an area scaled again, each pixel exactly as ScaleScreenInto makes it;
+// many pixels are scaled in row bands on a few threads. Rectangles may overlap.
+void ScaleRects(const uint32_t* screen, uint32_t* dst, int areaW, int areaH, int pitchPixels,
+                const ScaleRectArea* rects, int count);
+void ClearBars(uint32_t* dst, int areaW, int areaH, int pitchPixels);  // the bars beside the letterbox black
+void ScaleWorkersEnd();  // EndLibrary: the banding threads end (they start again when needed)
+
+// --- presenting (sdl_present.cpp)
+struct WindowRect {
+    int x, y, w, h;
+};
+enum { MAX_PRESENT_RECTS = 128 };
+// The screen into window pixels that hold the last frame presented here, scaled as
+// ScaleScreenInto does: only the pixels whose filter taps read a changed screen pixel are scaled
+// again. Their rectangles (window coordinates) go to rects; 0 when nothing changed. The whole
+// window (bars too, one rectangle) when full is set, on the first call, after PresentForget and
+// when the size changes. -1 for a bad area.
+// sameScreen: the caller knows the screen equals the last one given (nothing is compared).
+int PresentScreenChanges(const uint32_t* screen, uint32_t* dst, int dstW, int dstH, int dstPitchPixels, int full,
+                         int sameScreen, WindowRect* rects);
+void PresentForget();  // the window's pixels are lost: the next present makes them whole
 
 // --- trace (sdl_window.cpp)
 // A fresh entry of the given kind with frame and draw state filled in, or null while tracing is off.
@@ -67,6 +96,12 @@ struct DrawState {
 };
 extern DrawState drawState;
 void DrawStart();     // neutral state, black back buffer, no pictures
+// The game's draws are kept until the back buffer is needed. DrawCarryOut draws what this frame
+// has kept so far (before the back buffer is read); DrawFinishFrame ends the frame at the present:
+// its draws are carried out unless they repeat the last carried-out frame exactly, and it returns
+// 0 when the back buffer is the same as at the previous DrawFinishFrame.
+void DrawCarryOut();
+int DrawFinishFrame();
 void DrawShutdown();  // frees every picture
 const Picture* FindPicture(ImageHandle image);
 ImageHandle AdoptPicture(Picture picture);  // takes ownership of the pixels; -1 when the table is full
@@ -98,6 +133,7 @@ int WritePng(const char* path, const uint32_t* pixels, int width, int height);
 int TextStart(int size);  // opens the default font at this pixel size; -1 without a font (texts then draw nothing)
 void TextShutdown();
 void TextSetSize(int size);
+int TextSize();
 // Shift-JIS (code page 932) to UTF-8; unmappable characters become U+FFFD. Returns the UTF-8 length.
 int SjisToUtf8(const char* sjis, char* out, size_t outSize);
 int MeasureSjisText(const char* sjis, int size);  // width in pixels: size / 2 per single byte, size per double byte

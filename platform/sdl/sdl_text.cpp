@@ -173,12 +173,15 @@ void TextSetSize(int size)
     if (size < 4) size = 4;
     if (size > 256) size = 256;
     if (size == fontSize) return;
+    DrawCarryOut();  // texts kept for drawing keep the size they were given at
     fontSize = size;
     ApplyFontSize();
     ResetGlyphCache();
 }
 
 int TextGlyphCacheCount() { return (int)glyphs.size(); }
+
+int TextSize() { return fontSize; }
 
 int SjisToUtf8(const char* sjis, char* out, size_t outSize)
 {

@@ -2,6 +2,8 @@
 // input state kept from them, the test drive and the trace of platform calls.
 #include <stdio.h>
 #include <string.h>
+#include <errno.h>
+#include <sys/prctl.h>
 #include <time.h>
 #include <SDL.h>
 #include <vector>
@@ -33,6 +35,11 @@ int windowSurface;
 SDL_Renderer* renderer;
 SDL_Texture* screenTexture;
 std::vector<uint32_t> staging;  // the scaled frame, for a window surface that is not 32-bit RGB
+// The surface the last frame went to; a new one, or an event that may have spoilt the window's
+// pixels (an expose, a resize, a mode switch), has the next frame sent whole.
+SDL_Surface* presentedSurface;
+void* presentedPixels;
+int windowDamaged;
 char savedCurrentDir[MAX_PATH];
 int windowClosed;
 int closeRequested;
@@ -111,7 +118,10 @@ void HandleEvent(const SDL_Event& ev)
         break;
     }
     case SDL_WINDOWEVENT:
-        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            ev.window.event == SDL_WINDOWEVENT_SHOWN || ev.window.event == SDL_WINDOWEVENT_RESTORED) {
+            windowDamaged = 1;
+        } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             // Releases that happen elsewhere never reach us: nothing stays held.
             memset(keyDown, 0, sizeof keyDown);
             memset(keyTapped, 0, sizeof keyTapped);
@@ -140,13 +150,11 @@ void HoldFrame()
         pacingFrames = 0;
         return;
     }
-    // Sleep to about a millisecond before the deadline, then spin: sleeps overshoot.
-    int64_t sleepNs = deadline - now - 1500000;
-    if (sleepNs > 0) {
-        timespec t = {(time_t)(sleepNs / 1000000000LL), (long)(sleepNs % 1000000000LL)};
-        nanosleep(&t, nullptr);
-    }
-    while (NowNs() < deadline) {
+    // Sleep to the deadline itself: an absolute wake does not drift with the time it takes to fall
+    // asleep, and with a timer slack of a microsecond it comes late by tens of microseconds at most,
+    // so no spinning is needed to hold the intervals.
+    timespec t = {(time_t)(deadline / 1000000000LL), (long)(deadline % 1000000000LL)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR) {
     }
 }
 
@@ -160,6 +168,9 @@ void DestroyWindow()
     window = nullptr;
     windowSurface = 0;
     std::vector<uint32_t>().swap(staging);
+    presentedSurface = nullptr;
+    presentedPixels = nullptr;
+    PresentForget();
 }
 
 int IsXrgb(const SDL_PixelFormat* f)
@@ -193,8 +204,9 @@ void PresentWithRenderer()
     SDL_RenderPresent(renderer);
 }
 
-// The back buffer scaled into the window's surface and shown.
-void PresentToWindowSurface()
+// The back buffer into the window's surface: only what changed since the last frame is scaled
+// and sent, and a frame with no change sends nothing, yet every frame ends in one update call.
+void PresentToWindowSurface(int sameScreen)
 {
     SDL_Surface* surface = SDL_GetWindowSurface(window);  // made again after a resize or mode switch
     if (!surface) {
@@ -205,22 +217,40 @@ void PresentToWindowSurface()
         return;
     }
     if (surface->w <= 0 || surface->h <= 0) return;
+    int full = windowDamaged || surface != presentedSurface || surface->pixels != presentedPixels;
+    windowDamaged = 0;
+    presentedSurface = surface;
+    presentedPixels = surface->pixels;
+    WindowRect rects[MAX_PRESENT_RECTS];
+    int count;
     if (IsXrgb(surface->format)) {
         if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-        ScaleScreenInto(backBuffer, (uint32_t*)surface->pixels, surface->w, surface->h, surface->pitch / 4);
+        count = PresentScreenChanges(backBuffer, (uint32_t*)surface->pixels, surface->w, surface->h,
+                                     surface->pitch / 4, full, sameScreen, rects);
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     } else {
-        staging.resize((size_t)surface->w * surface->h);
-        ScaleScreenInto(backBuffer, staging.data(), surface->w, surface->h, surface->w);
-        SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(staging.data(), surface->w, surface->h, 32,
-                                                               surface->w * 4, SDL_PIXELFORMAT_XRGB8888);
+        // The scaled frame is kept in staging and its changed rectangles converted into the surface.
+        size_t pixels = (size_t)surface->w * surface->h;
+        if (staging.size() != pixels) full = 1;
+        staging.resize(pixels);
+        count = PresentScreenChanges(backBuffer, staging.data(), surface->w, surface->h, surface->w, full, sameScreen,
+                                     rects);
+        SDL_Surface* from = count > 0 ? SDL_CreateRGBSurfaceWithFormatFrom(staging.data(), surface->w, surface->h, 32,
+                                                                           surface->w * 4, SDL_PIXELFORMAT_XRGB8888)
+                                      : nullptr;
         if (from) {
             SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
-            SDL_BlitSurface(from, nullptr, surface, nullptr);
+            for (int i = 0; i < count; i++) {
+                SDL_Rect r = {rects[i].x, rects[i].y, rects[i].w, rects[i].h};
+                SDL_BlitSurface(from, &r, surface, &r);
+            }
             SDL_FreeSurface(from);
         }
     }
-    SDL_UpdateWindowSurface(window);
+    SDL_Rect sdlRects[MAX_PRESENT_RECTS];
+    if (count < 0) count = 0;
+    for (int i = 0; i < count; i++) sdlRects[i] = {rects[i].x, rects[i].y, rects[i].w, rects[i].h};
+    SDL_UpdateWindowSurfaceRects(window, sdlRects, count);
 }
 
 Uint32 FullScreenFlag() { return settings.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP; }
@@ -352,6 +382,7 @@ int ChangeWindowMode(int windowed)
     windowed = windowed != 0;
     if (windowed == settings.windowed) return 0;
     settings.windowed = windowed;
+    windowDamaged = 1;
     if (window && SDL_SetWindowFullscreen(window, FullScreenFlag()) != 0) return -1;
     return 0;
 }
@@ -429,6 +460,8 @@ int InitLibrary()
     if (!testDrive) ResetInput();
     windowClosed = 0;
     presentedFrames = 0;
+    // The frame limiter's sleeps end within a few microseconds of their time, not the default 50.
+    if (!testDrive) prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     pacingStart = 0;
     pacingFrames = 0;
     return 0;
@@ -438,6 +471,7 @@ int EndLibrary()
 {
     if (!started) return -1;
     DecodeCacheShutdown();
+    ScaleWorkersEnd();
     SoundShutdown();
     TextShutdown();
     DrawShutdown();
@@ -452,8 +486,9 @@ int EndLibrary()
 int PresentFrame()
 {
     if (!started) return -1;
+    int changed = DrawFinishFrame();
     if (windowSurface)
-        PresentToWindowSurface();
+        PresentToWindowSurface(!changed);
     else if (renderer && screenTexture)
         PresentWithRenderer();
     if (SoundUsesVirtualClock()) SoundAdvanceFrames(MIX_FRAMES_PER_TICK);
@@ -540,12 +575,14 @@ void TestDriveCloseWindow() { closeRequested = 1; }
 int TestDriveScreenshot(const char* pngPath)
 {
     if (!pngPath) return -1;
+    DrawCarryOut();
     return WritePng(pngPath, backBuffer, SCREEN_WIDTH, SCREEN_HEIGHT);
 }
 
 unsigned int TestDrivePixel(int x, int y)
 {
     if (x < 0 || y < 0 || x >= SCREEN_WIDTH || y >= SCREEN_HEIGHT) return 0;
+    DrawCarryOut();
     return backBuffer[y * SCREEN_WIDTH + x] & 0xFFFFFFu;
 }
 

@@ -90,7 +90,9 @@ TEST_F(PlatformTest, EveryDrawingPathMatchesTheOnePixelFormula)
     for (int i = 0; i < W * H; i++) {
         x = x * 1664525u + 1013904223u;
         opaque.push_back(0xFF000000u | (x >> 8));
-        translucent.push_back(((x >> 4) << 24) | (x >> 8 & 0xFFFFFF));
+        // Whole rows clear and whole rows solid among the mixed ones: runs the blending passes over.
+        uint32_t a = (i / W) % 5 == 0 ? 0 : (i / W) % 7 == 0 ? 255 : x >> 24;
+        translucent.push_back(a << 24 | (x >> 8 & 0xFFFFFF));
     }
     for (int i = 0; i < 800 * 100; i++) {
         x = x * 1664525u + 1013904223u;
@@ -105,7 +107,7 @@ TEST_F(PlatformTest, EveryDrawingPathMatchesTheOnePixelFormula)
                              {255, 255, 255, BlendAlpha, 77}, {255, 0, 31, BlendAdd, 200}, {20, 20, 20, BlendAlpha, 255}};
     for (auto& st : states) {
         DrawState state = {{st[0], st[1], st[2]}, st[3], st[4]};
-        for (int kind = 0; kind < 4; kind++) {
+        for (int kind = 0; kind < 5; kind++) {
             SCOPED_TRACE(testing::Message() << "state " << st[0] << "," << st[1] << "," << st[2] << " mode " << st[3]
                                             << "/" << st[4] << " kind " << kind);
             SetDrawBrightness(255, 255, 255);
@@ -113,15 +115,15 @@ TEST_F(PlatformTest, EveryDrawingPathMatchesTheOnePixelFormula)
             DrawRotatedImage(0, 0, 0, 0, 1.0, 0.0, backdrop, 1, 0);
             SetDrawBrightness(st[0], st[1], st[2]);
             SetBlendMode(st[3], st[4]);
-            const std::vector<uint32_t>& pixels = kind == 1 ? translucent : opaque;
-            // kind 0 and 1: at its size; 2: stretched to twice the width; 3: a rectangle.
+            const std::vector<uint32_t>& pixels = kind == 1 || kind == 4 ? translucent : opaque;
+            // kind 0 and 1: at its size; 2 and 4: stretched to twice the width; 3: a rectangle.
             if (kind < 2) DrawRotatedImage(3, 5, 0, 0, 1.0, 0.0, images[kind], 1, 0);
-            if (kind == 2) DrawImageStretched(3, 5, 3 + 2 * W, 5 + H, images[0], 1);
+            if (kind == 2 || kind == 4) DrawImageStretched(3, 5, 3 + 2 * W, 5 + H, images[kind == 4], 1);
             if (kind == 3) DrawRectangle(3, 5, 3 + 2 * W, 5 + H, 0x7F3A91, 1);
             for (int y = 5; y < 5 + H; y++) {
                 for (int dx = 0; dx < 2 * W; dx++) {
                     uint32_t under = background[y * 800 + 3 + dx];
-                    uint32_t src = kind == 3 ? 0xFF7F3A91u : pixels[(y - 5) * W + (kind == 2 ? dx / 2 : dx)];
+                    uint32_t src = kind == 3 ? 0xFF7F3A91u : pixels[(y - 5) * W + (kind >= 2 ? dx / 2 : dx)];
                     uint32_t expected = kind < 2 && dx >= W ? under : BlendPixel(under, src, state);
                     ASSERT_EQ(TestDrivePixel(3 + dx, y), expected & 0xFFFFFF) << dx << "," << y;
                 }
@@ -240,6 +242,68 @@ TEST_F(PlatformTest, CaptureHoldsWhatWasDrawnSoFarThisFrame)
     EXPECT_EQ(GetLiveImageCount(), 1);
     EXPECT_EQ(CreateBlankImage(0, 600, 0), -1);
     EXPECT_EQ(CreateBlankImage(800, -1, 0), -1);
+}
+
+// Draws are kept until the screen is needed, and a frame that repeats the last one is not drawn
+// again: whatever happens in between, each frame shows exactly what drawing it at once would.
+TEST_F(PlatformTest, RepeatedFramesKeepTheirPixels)
+{
+    std::vector<uint32_t> pixels(16 * 16, 0xFF204080u);
+    ImageHandle picture = LoadPixels("picture.png", 16, 16, pixels);
+    ASSERT_GT(picture, 0);
+    auto frame = [&](int bright) {
+        ClearDrawTarget();
+        SetDrawBrightness(bright, bright, bright);
+        DrawRotatedImage(10, 10, 0, 0, 1.0, 0.0, picture, 1, 0);
+        SetDrawBrightness(255, 255, 255);
+        DrawRectangle(0, 0, 4, 4, Rgb(9, 9, 9), 1);
+    };
+    frame(255);
+    EXPECT_EQ(DrawFinishFrame(), 1);
+    EXPECT_EQ(TestDrivePixel(12, 12), Rgb(0x20, 0x40, 0x80));
+    frame(255);
+    EXPECT_EQ(DrawFinishFrame(), 0) << "the same frame again";
+    EXPECT_EQ(TestDrivePixel(12, 12), Rgb(0x20, 0x40, 0x80));
+    frame(0);
+    EXPECT_EQ(DrawFinishFrame(), 1) << "another brightness";
+    EXPECT_EQ(TestDrivePixel(12, 12), 0u);
+
+    // The picture's pixels change under the same handle (a capture into it, before anything else
+    // is drawn): the same list is drawn again. Its pixel (2, 2) is now the dark square's.
+    frame(255);
+    EXPECT_EQ(DrawFinishFrame(), 1);
+    ASSERT_EQ(CaptureScreenToImage(0, 0, 16, 16, picture, 1), 0);
+    frame(255);
+    EXPECT_EQ(DrawFinishFrame(), 1);
+    EXPECT_EQ(TestDrivePixel(12, 12), Rgb(9, 9, 9));
+    frame(255);
+    EXPECT_EQ(DrawFinishFrame(), 0);
+
+    // A frame that draws over what is there (no clear) adds up each time it is repeated.
+    for (int i = 1; i <= 3; i++) {
+        SetBlendMode(BlendAdd, 255);
+        DrawRectangle(100, 100, 104, 104, Rgb(10, 10, 10), 1);
+        SetBlendMode(BlendNone, 0);
+        EXPECT_EQ(DrawFinishFrame(), 1);
+        EXPECT_EQ(TestDrivePixel(101, 101), Rgb(10 * i, 10 * i, 10 * i));
+    }
+    // A frame that draws nothing leaves the screen as it is.
+    EXPECT_EQ(DrawFinishFrame(), 0);
+    EXPECT_EQ(TestDrivePixel(101, 101), Rgb(30, 30, 30));
+
+    // A look at the screen part way through a frame sees what was drawn so far, and the frame,
+    // though it repeats the last whole one, is drawn out.
+    frame(255);
+    EXPECT_EQ(DrawFinishFrame(), 1);
+    ClearDrawTarget();
+    EXPECT_EQ(TestDrivePixel(12, 12), 0u);
+    SetDrawBrightness(255, 255, 255);
+    DrawRotatedImage(10, 10, 0, 0, 1.0, 0.0, picture, 1, 0);
+    DrawRectangle(0, 0, 4, 4, Rgb(9, 9, 9), 1);
+    EXPECT_EQ(DrawFinishFrame(), 1);
+    EXPECT_EQ(TestDrivePixel(12, 12), Rgb(9, 9, 9));
+    EXPECT_EQ(TestDrivePixel(20, 20), Rgb(0x20, 0x40, 0x80));
+    EXPECT_EQ(TestDrivePixel(1, 1), Rgb(9, 9, 9));
 }
 
 TEST_F(PlatformTest, PictureFilesDecodeExactlyAndBadOnesFail)

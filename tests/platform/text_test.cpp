@@ -150,9 +150,11 @@ TEST_F(PlatformTest, GlyphsAreRenderedOnce)
 {
     std::string line = Sjis("ネリサの旅路、ネリサの旅路。");
     for (int i = 0; i < 200; i++) DrawTextAt(i, i * 2, line.c_str(), GetColorValue(255, 255, 255), 0);
+    TestDrivePixel(0, 0);                 // a look at the screen has the kept texts drawn
     EXPECT_EQ(TextGlyphCacheCount(), 8);  // ネ リ サ の 旅 路 、 。
     SetDefaultFontSize(30);                // another size renders again
     DrawTextAt(0, 0, line.c_str(), GetColorValue(255, 255, 255), 0);
+    TestDrivePixel(0, 0);
     EXPECT_EQ(TextGlyphCacheCount(), 8);
     EXPECT_EQ(MeasureSjisText(line.c_str(), 30), 14 * 30);
 }

@@ -1,5 +1,7 @@
 // The window's scaling, the scaled picture and mouse mapping, key names, test-drive input and the closed window.
 #include <SDL.h>
+#include <string.h>
+#include <functional>
 #include <vector>
 #include "platform/input.h"
 #include "platform/sdl/sdl_internal.h"
@@ -112,6 +114,119 @@ TEST(WindowScaling, DrawnPictureMatchesTheMouseMapping)
         for (int y = 0; y < h; y++)
             ASSERT_EQ(out[(size_t)y * w + w / 2] != 0, MapWindowToScreen(w, h, w / 2, y, &sx, &sy) == 1)
                 << w << "x" << h << " at row " << y;
+    }
+}
+
+// A plain bilinear scale, pixel by pixel, in the same fixed point as the scaler: the banded,
+// threaded and vectorised scaler must give exactly these bytes.
+std::vector<uint32_t> PlainScale(const uint32_t* screen, int w, int h, int pitch)
+{
+    ScreenViewport v = ComputeViewport(w, h);
+    auto tap = [](int src, int dst, int d, int* i, int* weight) {
+        long long step = ((long long)src << 16) / dst, p = step / 2 - 32768 + step * d;
+        if (p < 0) p = 0;
+        *i = (int)(p >> 16);
+        *weight = (int)((p & 0xFFFF) >> 8);
+        if (*i >= src - 1) *i = src - 1, *weight = 0;
+    };
+    auto mix = [](uint32_t a, uint32_t b, int wt) {
+        uint32_t out = 0;
+        for (int c = 0; c < 32; c += 8)
+            out |= ((((a >> c) & 255) * (256 - wt) + ((b >> c) & 255) * wt) >> 8) << c;
+        return out;
+    };
+    std::vector<uint32_t> out((size_t)pitch * h, 0x12345678u);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            uint32_t& o = out[(size_t)y * pitch + x];
+            int dx = x - v.x, dy = y - v.y;
+            if (dx < 0 || dy < 0 || dx >= v.w || dy >= v.h) {
+                o = 0;
+                continue;
+            }
+            int sx, wx, sy, wy;
+            tap(SCREEN_WIDTH, v.w, dx, &sx, &wx);
+            tap(SCREEN_HEIGHT, v.h, dy, &sy, &wy);
+            const uint32_t* r0 = screen + sy * SCREEN_WIDTH;
+            const uint32_t* r1 = screen + (wy ? sy + 1 : sy) * SCREEN_WIDTH;
+            int nx = wx ? sx + 1 : sx;
+            o = mix(mix(r0[sx], r0[nx], wx), mix(r1[sx], r1[nx], wx), wy);
+        }
+    return out;
+}
+
+void Noise(uint32_t seed, int x0, int y0, int x1, int y1)
+{
+    for (int y = y0; y < y1; y++)
+        for (int x = x0; x < x1; x++) {
+            seed = seed * 1664525u + 1013904223u;
+            backBuffer[y * SCREEN_WIDTH + x] = 0xFF000000u | seed >> 8;
+        }
+}
+
+// After any sequence of partial updates the window's pixels are a whole scale of the current
+// frame, and so is what the display was sent (the returned rectangles copied over the first frame).
+TEST(WindowPresenting, PartialUpdatesEqualAWholeScale)
+{
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step STEPS[] = {
+        {"no change", [] {}},
+        {"top left pixel", [] { backBuffer[0] ^= 0xFFFFFFu; }},
+        {"bottom right pixel", [] { backBuffer[SCREEN_WIDTH * SCREEN_HEIGHT - 1] ^= 0x808080u; }},
+        {"the first pixel of a tile", [] { backBuffer[16 * SCREEN_WIDTH + 32] ^= 0xFF00FFu; }},
+        {"the last pixel of a tile", [] { backBuffer[47 * SCREEN_WIDTH + 95] ^= 0x00FF00u; }},
+        {"pixels each side of a tile edge", [] { Noise(7, 31, 15, 33, 17); }},
+        {"a corner", [] { Noise(11, 760, 0, 800, 40); }},
+        {"a narrow tile row over a wide one", [] {
+             Noise(31, 320, 192, 352, 208);
+             Noise(37, 320, 208, 384, 224);
+         }},
+        {"the letterbox's left edge", [] { Noise(13, 0, 100, 1, 300); }},
+        {"the letterbox's bottom edge", [] { Noise(17, 200, 599, 600, 600); }},
+        {"more tiles apart than rectangles", [] {
+             for (int y = 0; y < SCREEN_HEIGHT; y += 16)
+                 for (int x = (y / 16) % 2 * 32; x < SCREEN_WIDTH; x += 64) backBuffer[y * SCREEN_WIDTH + x] ^= 0x10101u;
+         }},
+        {"a text line", [] { Noise(19, 80, 500, 420, 520); }},
+        {"the whole screen", [] { Noise(23, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT); }},
+        {"half the screen", [] { Noise(29, 0, 0, SCREEN_WIDTH, 320); }},
+    };
+    const int SIZES[][2] = {{800, 600},  {1920, 1080}, {1280, 720}, {1024, 768}, {801, 601},
+                            {1000, 500}, {500, 1000},  {200, 150},  {3840, 2160}};
+    for (auto& size : SIZES) {
+        const int w = size[0], h = size[1], pitch = w + 3;
+        Noise(3, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+        std::vector<uint32_t> window = Garbage(pitch, h);
+        WindowRect rects[MAX_PRESENT_RECTS];
+        PresentForget();
+        ASSERT_EQ(PresentScreenChanges(backBuffer, window.data(), w, h, pitch, 0, 0, rects), 1);
+        EXPECT_TRUE(rects[0].x == 0 && rects[0].y == 0 && rects[0].w == w && rects[0].h == h);
+        std::vector<uint32_t> shown = window;
+        for (const Step& step : STEPS) {
+            step.change();
+            int count = PresentScreenChanges(backBuffer, window.data(), w, h, pitch, 0, 0, rects);
+            ASSERT_GE(count, 0);
+            if (!strcmp(step.what, "no change")) {
+                EXPECT_EQ(count, 0);
+            }
+            for (int i = 0; i < count; i++) {
+                const WindowRect& r = rects[i];
+                ASSERT_TRUE(r.x >= 0 && r.y >= 0 && r.w > 0 && r.h > 0 && r.x + r.w <= w && r.y + r.h <= h)
+                    << w << "x" << h << " " << step.what;
+                for (int y = r.y; y < r.y + r.h; y++)
+                    memcpy(&shown[(size_t)y * pitch + r.x], &window[(size_t)y * pitch + r.x], (size_t)r.w * 4);
+            }
+            std::vector<uint32_t> expected = PlainScale(backBuffer, w, h, pitch);
+            ASSERT_TRUE(window == expected) << w << "x" << h << " window after " << step.what;
+            ASSERT_TRUE(shown == expected) << w << "x" << h << " sent after " << step.what;
+        }
+        // A forced whole frame sends the window whole, bars too.
+        std::vector<uint32_t> spoilt = Garbage(pitch, h);
+        ASSERT_EQ(PresentScreenChanges(backBuffer, spoilt.data(), w, h, pitch, 1, 0, rects), 1);
+        ASSERT_TRUE(spoilt == PlainScale(backBuffer, w, h, pitch)) << w << "x" << h << " forced whole frame";
     }
 }
 
