@@ -717,6 +717,14 @@ void Mountains(Canvas& c, MountainScene s, bool fog) {
     }
 }
 
+// Where the lantern body hangs below a hand (head units) of a figure standing on `feet`, for its glow.
+V2 LanternAt(V2 feet, float height, V2 hand) {
+    float u = height / 6.25f;
+    return {feet.x + hand.x * u, feet.y + hand.y * u + 0.32f * u};
+}
+const V2 CAVE_LANTERN_HAND{1.5f, -4.15f};
+const V2 CRYSTAL_LANTERN_HAND{0.75f, -4.1f};
+
 Canvas Cg7(int v) {
     Canvas c(800, 600);
     static const MountainScene scene[15] = {M_TRAIL, M_LEDGE, M_TRAIL, M_BRIDGE, M_CAVE_MOUTH, M_CAVE, M_CAVE, M_CAVE,
@@ -727,12 +735,9 @@ Canvas Cg7(int v) {
     switch (v) {
         case 0:
         case 2: {
-            // all three carry packs up the trail; メグ walks with her staff
+            // all three carry packs up the trail; メグ walks with her staff, the instructor's sword stays sheathed
             walk.pack = true;
-            Pose ins = walk;
-            ins.right.item = ITEM_SWORD;
-            ins.right.itemAngle = 190;
-            DrawFigure(c, INSTRUCTOR, {520, 560}, 380, ins, v == 2 ? EXPR_STERN : EXPR_NEUTRAL);
+            DrawFigure(c, INSTRUCTOR, {520, 560}, 380, walk, v == 2 ? EXPR_STERN : EXPR_NEUTRAL);
             Pose m = walk;
             m.right.hand = {0.62f, -3.2f};
             m.right.item = ITEM_STAFF;
@@ -765,8 +770,9 @@ Canvas Cg7(int v) {
             break;
         }
         case 4: {
+            // the lantern held out to the side, so that it hangs clear of the forearm
             Pose ins = PoseIdle();
-            ins.right.hand = {0.7f, -4.4f};
+            ins.right.hand = CAVE_LANTERN_HAND;
             ins.right.item = ITEM_LANTERN;
             DrawFigure(c, INSTRUCTOR, {520, 590}, 420, ins, EXPR_STERN);
             DrawFigure(c, MEG, {330, 600}, 350, PoseHold(ITEM_STAFF), EXPR_SAD);
@@ -780,6 +786,10 @@ Canvas Cg7(int v) {
             Pose n = PoseHold(ITEM_NONE);
             if (v == 11) {
                 n.legs = LEGS_KNEEL;
+            } else {
+                // she leads now: the lantern in her hand, the other hand at her chest
+                n.right.hand = CRYSTAL_LANTERN_HAND;
+                n.right.item = ITEM_LANTERN;
             }
             DrawFigure(c, INSTRUCTOR, {620, 590}, 410, PoseArmsCrossed(), EXPR_CONTENT);
             DrawFigure(c, MEG, {420, 600}, 350, v == 11 ? PoseWave(true) : PoseHold(ITEM_STAFF), EXPR_AMAZED);
@@ -870,7 +880,8 @@ Canvas Cg7(int v) {
     } else {
         GradeFor(c, t);
     }
-    if (v == 4) Glow(c, {520 + 0.7f * 420 / 6.25f, 590 - 4.4f * 420 / 6.25f + 20}, 280, Hex(0xffb050), 0.6f);
+    if (v == 4) Glow(c, LanternAt({520, 590}, 420, CAVE_LANTERN_HAND), 280, Hex(0xffb050), 0.6f);
+    if (v == 5) Glow(c, LanternAt({230, 605}, 370, CRYSTAL_LANTERN_HAND), 190, Hex(0xffb050), 0.4f);
     if (v == 6) Bats(c, 85, 24, 50, 30, 780, 330);
     if (v == 7) Dust(c, 86, 10, {560, 470}, 160, 40, Hex(0x9a90a8));
     if (v == 8) {

@@ -658,18 +658,35 @@ void Golem(Canvas& c, V2 b, float s, bool awake, float crumble) {
     block(b + V2{-s * 0.85f, -s * 0.45f}, s * 0.2f, s * 0.2f, 0);
     block(b + V2{s * 0.85f, -s * 0.45f}, s * 0.2f, s * 0.2f, 0);
     V2 head = block(b + V2{0, -s * 1.8f}, s * 0.28f, s * 0.22f, 0);
-    RGBA glowCol = Hex(0x60e0ff);
+    // an awake golem's eyes and its core, a stone set in the chest, glow red: the core is what a fighter aims at
+    RGBA glowCol = Hex(0xff4a3a);
     if (awake && crumble < 0.5f) {
         for (float sd : {-1.0f, 1.0f}) {
             V2 e = head + V2{sd * s * 0.1f, 0};
-            Glow(c, e, s * 0.22f, glowCol, 0.9f);
-            c.Fill(Ellipse(e, s * 0.05f, s * 0.025f), Hex(0xe8ffff));
+            Glow(c, e, s * 0.22f, glowCol, 1.0f);
+            c.Fill(Ellipse(e, s * 0.05f, s * 0.025f), Hex(0xffd0b0));
+            Glow(c, e, s * 0.07f, Hex(0xff7050), 0.8f);
         }
-        Path rune;
-        rune.AddStroke({torso + V2{-s * 0.2f, -s * 0.1f}, torso + V2{0, s * 0.15f}, torso + V2{s * 0.2f, -s * 0.1f}}, s * 0.025f);
-        rune.AddStroke({torso + V2{0, -s * 0.25f}, torso + V2{0, s * 0.15f}}, s * 0.025f);
-        c.Fill(rune, glowCol, BLEND_ADD);
-        Glow(c, torso, s * 0.5f, glowCol, 0.4f);
+        V2 core = torso + V2{0, -s * 0.02f};
+        Glow(c, core, s * 0.6f, glowCol, 0.7f);
+        Path socket;
+        socket.AddEllipse(core, s * 0.2f, s * 0.18f);
+        c.Fill(socket, Hex(0x241c26));
+        std::vector<V2> gem;
+        for (int i = 0; i < 6; ++i) {
+            float a = i * PI / 3 + PI / 6;
+            gem.push_back(core + V2{std::cos(a) * s * 0.15f, std::sin(a) * s * 0.14f});
+        }
+        Path g = Poly(gem);
+        Path go;
+        go.AddOutlineOf(g, s * 0.012f);
+        c.Fill(go, Hex(0x4a0e12));
+        c.Fill(g, Radial(core + V2{-s * 0.04f, -s * 0.04f}, s * 0.17f, Hex(0xff9a7a), Hex(0xa8101a)));
+        Path facet;
+        facet.AddPolygon({core + V2{-s * 0.1f, -s * 0.05f}, core + V2{-s * 0.05f, -s * 0.1f}, core + V2{-s * 0.01f, -s * 0.08f},
+                          core + V2{-s * 0.07f, -s * 0.02f}});
+        c.Fill(facet, Hex(0xffffff, 0.6f));
+        Glow(c, core, s * 0.22f, Hex(0xff8060), 0.5f);
     } else if (!awake) {
         for (float sd : {-1.0f, 1.0f}) c.Fill(Ellipse(head + V2{sd * s * 0.1f, 0}, s * 0.05f, s * 0.02f), Hex(0x201c28));
     }
