@@ -115,7 +115,10 @@ Canvas RenderCharacter(int character, int variant) {
     V2 feet{300, 843};
     if (character == 1) {
         if (variant == 0) {
-            DrawFigure(c, NERISA, feet, H, PoseHold(ITEM_NONE), EXPR_SMILE);
+            // still in her travel cloak: she has only just arrived in the town
+            Pose p = PoseHold(ITEM_NONE);
+            p.cloak = true;
+            DrawFigure(c, NERISA, feet, H, p, EXPR_SMILE);
         } else {
             Pose p = PoseIdle();
             p.cloak = true;

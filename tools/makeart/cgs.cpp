@@ -61,8 +61,12 @@ void Yard(Canvas& c, TimeOfDay t) {
 
 Canvas Cg1(int v) {
     Canvas c(800, 600);
-    TimeOfDay t = v == 1 ? MORNING : (v == 6 || v == 9 || v == 10) ? SUNSET : v == 11 ? DUSK : DAY;
+    TimeOfDay t = v == 1 ? MORNING : (v == 9 || v == 10) ? SUNSET : v == 11 ? DUSK : DAY;
     Yard(c, t);
+    if (v == 6) {
+        // late afternoon, before the sunset of variant 10: the sun still above the wall
+        Sun(c, {420, 170}, 26, Hex(0xfff0c8), Hex(0xffd090));
+    }
     V2 ner{250, 585}, ins{565, 585};
     float nh = 400, ih = 450;
     switch (v) {
@@ -106,10 +110,8 @@ Canvas Cg1(int v) {
             }
             break;
         case 4: {
-            Pose stand = PoseIdle();
-            stand.right.item = ITEM_WOODSWORD;
-            stand.right.itemAngle = 150;
-            DrawFigure(c, INSTRUCTOR, ins, ih, stand, EXPR_STERN);
+            // he stands over her with his arms crossed, his sword in its scabbard
+            DrawFigure(c, INSTRUCTOR, ins, ih, PoseArmsCrossed(), EXPR_STERN);
             Pose fall = With(PoseIdle(), false, false, true);
             fall.legs = LEGS_SIT_FLOOR;
             fall.left.hand = {-0.8f, -3.1f};
@@ -129,7 +131,9 @@ Canvas Cg1(int v) {
             break;
         case 6: {
             DrawFigure(c, INSTRUCTOR, ins, ih, PoseArmsCrossed(), EXPR_SMILE);
-            Pose p = PoseHold(ITEM_NONE);
+            // the wooden sword that has just brushed his sleeve, held up before her in both hands
+            Pose p = PoseHold(ITEM_WOODSWORD);
+            p.right.itemAngle = 30;
             p.blush = true;
             DrawFigure(c, NERISA, ner, nh, p, EXPR_AMAZED);
             break;
@@ -137,11 +141,14 @@ Canvas Cg1(int v) {
         case 7: {
             Pose cheer = PoseCheer();
             DrawFigure(c, MEG, {120, 420}, 260, cheer, EXPR_LAUGH);
-            DrawFigure(c, INSTRUCTOR, ins, ih, PoseSwordReady(ITEM_SWORD), EXPR_STERN, true);
+            // his sword stays in its scabbard: he still answers her with his arms crossed
+            DrawFigure(c, INSTRUCTOR, ins, ih, PoseArmsCrossed(), EXPR_STERN);
             DrawFigure(c, NERISA, ner, nh, PoseSwordReady(), EXPR_SMILE);
             break;
         }
         case 8: {
+            // メグ still at the fence, cheering as the strike lands
+            DrawFigure(c, MEG, {120, 420}, 260, PoseCheer(), EXPR_LAUGH);
             Pose block = PoseSwordReady(ITEM_SWORD);
             block.right.itemAngle = -40;
             DrawFigure(c, INSTRUCTOR, ins, ih, block, EXPR_SURPRISED, true);
@@ -192,6 +199,7 @@ Canvas Cg1(int v) {
             break;
         }
     }
+    if (v == 6) c.Grade({1.04f, 0.93f, 0.8f, 1}, {0.05f, 0.025f, 0.0f, 0});  // the golden light of late afternoon
     GradeFor(c, t);
     if (t == DUSK) {
         LanternString(c, {0, 180}, {420, 200}, 30, 6, true);
