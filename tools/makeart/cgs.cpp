@@ -345,6 +345,15 @@ Canvas Cg4(int v) {
         n.left.hand = {-0.15f, -4.0f};
         n.look = 0.6f;
         DrawFigure(c, NERISA, {300, 590}, 390, n, EXPR_SMILE);
+        {
+            // the old map's mark: an X where its red route ends
+            float u = 390 / 6.25f;
+            V2 mark = V2{300, 590} + V2{0.15f + 0.32f, -4.0f - 0.2f} * u;
+            Path x;
+            x.AddStroke({mark + V2{-0.06f, -0.06f} * u, mark + V2{0.06f, 0.06f} * u}, 1.1f);
+            x.AddStroke({mark + V2{-0.06f, 0.06f} * u, mark + V2{0.06f, -0.06f} * u}, 1.1f);
+            c.Fill(x, Hex(0xa02828));
+        }
         Pose m = walk;
         m.right.item = ITEM_STAFF;
         m.look = -0.6f;
