@@ -353,6 +353,15 @@ Canvas Cg4(int v) {
         n.left.hand = {-0.15f, -4.0f};
         n.look = 0.6f;
         DrawFigure(c, NERISA, {300, 590}, 390, n, EXPR_SMILE);
+        {
+            // the old map's mark: an X where its red route ends
+            float u = 390 / 6.25f;
+            V2 mark = V2{300, 590} + V2{0.15f + 0.32f, -4.0f - 0.2f} * u;
+            Path x;
+            x.AddStroke({mark + V2{-0.06f, -0.06f} * u, mark + V2{0.06f, 0.06f} * u}, 1.1f);
+            x.AddStroke({mark + V2{-0.06f, 0.06f} * u, mark + V2{0.06f, -0.06f} * u}, 1.1f);
+            c.Fill(x, Hex(0xa02828));
+        }
         Pose m = walk;
         m.right.item = ITEM_STAFF;
         m.look = -0.6f;
@@ -1301,40 +1310,45 @@ Canvas Cg10() {
 }
 
 Canvas Cg11() {
+    // The two sit on the ridge of the dormitory roof, seen from behind, looking out over the town
+    // to the mountains: one quiet picture behind a whole night's talk, so no faces and no passing star.
     Canvas c(800, 600);
     SkyGradient(c, NIGHT, 420);
-    Stars(c, 151, 360, 420, 1.1f);
+    Stars(c, 151, 380, 380, 1.1f);
     Moon(c, {120, 90}, 22);
-    // town below with lit windows
+    MountainRange(c, 153, 385, 120, Hex(0x3a4470), Hex(0x232a4a), 1, true);
+    // the town below, its windows still lit here and there: a far row, then nearer roofs
     Rng rng(152);
-    for (int i = 0; i < 16; ++i) {
-        float x = i * 55.0f - 10, h = rng.Uniform(40, 90);
-        c.Fill(Poly({{x, 470}, {x, 470 - h}, {x + 25, 470 - h - 25}, {x + 50, 470 - h}, {x + 50, 470}}), Hex(0x22243e));
-        for (int k = 0; k < 2; ++k) c.Fill(Rect(x + 10 + k * 20, 470 - h * 0.6f, 6, 8), Hex(0xffd070));
-    }
-    // roof in front
-    c.Fill(Poly({{-5, 600}, {-5, 470}, {805, 430}, {805, 600}}), Linear({0, 440}, {0, 600}, Hex(0x6a4a5a), Hex(0x2a1e28)));
-    for (int i = 0; i < 9; ++i) {
+    auto houses = [&](int count, float x0, float step, float base, float h0, float h1, RGBA wall, float win) {
+        for (int i = 0; i < count; ++i) {
+            float x = x0 + i * step, w = step - 5, h = rng.Uniform(h0, h1);
+            c.Fill(Poly({{x, base}, {x, base - h}, {x + w * 0.5f, base - h - w * 0.5f}, {x + w, base - h}, {x + w, base}}), wall);
+            for (int k = 0; k < 2; ++k)
+                if (rng.Uniform(0, 1) < 0.6f) {
+                    V2 at{x + w * (0.22f + 0.4f * k), base - h * 0.6f};
+                    c.Fill(Rect(at.x, at.y, win, win * 1.3f), Hex(0xffd070));
+                    Glow(c, at + V2{win * 0.5f, win * 0.6f}, win * 4, Hex(0xffb050), 0.35f);
+                }
+        }
+    };
+    houses(16, -10, 55, 470, 30, 70, Hex(0x22243e), 6);
+    houses(9, -40, 100, 560, 50, 90, Hex(0x1a1a30), 9);
+    Pose sit = PoseIdle();
+    sit.back = true;
+    sit.backClothes = true;
+    sit.legs = LEGS_SIT;
+    DrawFigure(c, NERISA, {350, 640}, 400, sit, EXPR_NEUTRAL);
+    DrawFigure(c, MEG, {455, 640}, 375, sit, EXPR_NEUTRAL);
+    // the near slope of the roof below the ridge they sit on, tiles in rows
+    c.Fill(Poly({{-5, 600}, {-5, 548}, {805, 538}, {805, 600}}), Linear({0, 538}, {0, 600}, Hex(0x6a4a5a), Hex(0x2a1e28)));
+    c.Fill(Poly({{-5, 552}, {-5, 544}, {805, 534}, {805, 542}}), Hex(0x7a5a68));
+    for (int i = 0; i < 4; ++i) {
         Path row;
-        row.AddStroke({{-5, 480.0f + i * 16}, {805, 440.0f + i * 16}}, 1.2f);
+        row.AddStroke({{-5, 562.0f + i * 12}, {805, 552.0f + i * 12}}, 1.2f);
         c.Fill(row, Hex(0x1a1018, 0.5f));
     }
-    Pose sit = PoseIdle();
-    sit.legs = LEGS_SIT;
-    Pose n = sit;
-    n.right.hand = {0.9f, -6.0f};
-    DrawFigure(c, NERISA, {320, 640}, 420, n, EXPR_AMAZED);
-    Pose m = sit;
-    m.left.hand = {-0.15f, -4.4f};
-    m.right.hand = {0.15f, -4.4f};
-    DrawFigure(c, MEG, {480, 640}, 390, m, EXPR_AMAZED);
     c.Grade({0.55f, 0.6f, 0.85f, 1}, {0, 0.01f, 0.04f, 0});
     c.Vignette(0.35f, Hex(0x0e1020));
-    for (int i = 0; i < 16; ++i) Glow(c, {i * 55.0f + 15, 440}, 30, Hex(0xffb050), 0.3f);
-    Path shoot;
-    shoot.AddStroke({{520, 50}, {700, 140}}, {0.3f, 2.4f});
-    c.Fill(shoot, Hex(0xffffff, 0.95f), BLEND_ADD);
-    Glow(c, {700, 140}, 30, Hex(0xd0e0ff), 0.9f);
     return c;
 }
 

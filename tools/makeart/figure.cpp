@@ -565,8 +565,8 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
         f.Part(f.Stroke({{-sh - 0.3f, -4.98f}, {sh + 0.3f, -4.98f}}, {0.13f, 0.13f}), Hex(0x8a4a3a), Hex(0x3a1e16));
     }
 
-    if (who == NERISA) {
-        // ponytail, swinging out to the right of her back
+    if (who == NERISA && !(pose.back && pose.backClothes)) {
+        // ponytail, swinging out to the right of her back (seen from behind it hangs down the middle)
         f.Part(f.Stroke({H(0.28f, -0.42f), H(0.62f, -0.1f), H(0.72f, 0.55f), H(0.62f, 1.35f), H(0.42f, 2.0f)},
                         {0.16f, 0.2f, 0.18f, 0.12f, 0.03f}),
                f.Grad(L.hairLight, L.hairShade, H(0.3f, -0.4f), H(0.6f, 1.8f)), hairLine);
@@ -722,6 +722,24 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
                    f.Grad(Hex(0x6e7d58), Hex(0x3e4a30), {0.2f * s, -4.6f}, {0.8f * s, -2.3f}), Hex(0x1e2618));
         f.Part(f.Ell({0, -4.58f}, 0.07f, 0.07f), L.trim, Hex(0x6b4a1e));
         f.Part(f.Stroke({{-0.42f, -4.5f}, {0.4f, -3.4f}}, {0.04f, 0.04f}), Hex(0x7b4a2e), Hex(0x3a2214));
+    }
+
+    if (pose.back && pose.backClothes) {
+        // from behind the front's neckline, buttons and bows are hidden: the plain back of the top,
+        // a collar band, and on メグ the square flap of the sailor collar
+        if (who == NERISA) {
+            f.Part(f.Smooth(torso), f.Grad(Shade(L.top, 1.15f), L.topShade, {-0.3f, -4.6f}, {0.4f, -3.1f}), Shade(L.top, 0.45f));
+            Path seam = f.Stroke({{0, -4.5f}, {0, -3.1f}}, {0.012f, 0.012f});
+            f.c.Fill(seam, WithAlpha(Shade(L.top, 0.5f), 0.7f));
+            f.Part(f.Poly({{-0.31f, -3.68f}, {0.31f, -3.68f}, {0.33f, -3.54f}, {-0.33f, -3.54f}}), Hex(0x6b4226), Hex(0x3a2214));
+            f.Part(f.Poly({{-0.15f, -4.68f}, {0.15f, -4.68f}, {0.17f, -4.56f}, {-0.17f, -4.56f}}), Hex(0xf3e9d6), Hex(0x8a7a62));
+        } else if (who == MEG) {
+            f.Part(f.Smooth(torso), f.Grad(Shade(L.top, 1.15f), L.topShade, {-0.3f, -4.6f}, {0.4f, -3.2f}), Shade(L.top, 0.45f));
+            f.Part(f.Poly({{-0.36f, -4.62f}, {0.36f, -4.62f}, {0.34f, -4.02f}, {-0.34f, -4.02f}}), Hex(0xfbf6ee), Hex(0x9a8a7a));
+            Path stripe = f.Stroke({{-0.3f, -4.1f}, {0.3f, -4.1f}}, {0.018f, 0.018f});
+            f.c.Fill(stripe, Hex(0xd83a4a));
+            f.Part(f.Poly({{-0.31f, -3.7f}, {0.31f, -3.7f}, {0.32f, -3.56f}, {-0.32f, -3.56f}}), L.trim, Hex(0x8a6a2a));
+        }
     }
 
     if (pose.pack) {
@@ -904,6 +922,14 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
             back.push_back(H(-0.3f, 0.55f));
             back.push_back(H(-0.58f, 0.35f));
             f.Part(f.Smooth(back), f.Grad(L.hairLight, L.hairShade, H(-0.3f, -0.6f), H(0.3f, 0.6f)), hairLine);
+            if (pose.backClothes) {
+                // strands falling from the crown, so the back of the head reads as hair, not a face
+                for (float x : {-0.36f, -0.18f, 0.0f, 0.18f, 0.36f}) {
+                    Path strand =
+                        f.Stroke({H(x * 0.4f, -0.5f), H(x * 1.05f, 0.0f), H(x * 1.1f, 0.45f)}, {0.008f, 0.016f, 0.006f});
+                    f.c.Fill(strand, WithAlpha(hairLine, 0.55f));
+                }
+            }
         } else {
             cap.push_back(H(R - 0.02f, sideDrop));  // right side lock
             cap.push_back(H(R - 0.12f, sideDrop + 0.06f));

@@ -56,6 +56,7 @@ struct Pose {
     Pose() { left.hand = {-0.58f, -3.05f}; }
     Legs legs = LEGS_STAND;
     bool back = false;  // seen from behind
+    bool backClothes = false;  // with back: the backs of collar, vest and hair instead of the front's details
     bool cloak = false;
     bool pack = false;  // a travel pack on the back: its sides show past the shoulders, straps in front
     bool blush = false, sweat = false, tears = false, crossed = false;
