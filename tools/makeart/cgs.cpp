@@ -416,13 +416,23 @@ Canvas Cg5(int v) {
     Plains(c, t);
     float nh = 400;
     switch (v) {
-        case 0:
+        case 0: {
             Slime(c, {560, 430}, 34, false);
             Slime(c, {630, 440}, 26, false);
             Slime(c, {690, 425}, 30, false);
-            DrawFigure(c, MEG, {330, 600}, 360, PoseWave(true), EXPR_SURPRISED);
-            DrawFigure(c, NERISA, {180, 600}, nh, PoseSwordReady(ITEM_SWORD), EXPR_DETERMINED);
+            // メグ points her staff at them; ネリサ stands on the slimes' side, her sword still sheathed
+            Pose point;
+            point.right.hand = {1.1f, -4.45f};
+            point.right.item = ITEM_STAFF;
+            point.right.itemAngle = 55;
+            point.look = 0.5f;
+            DrawFigure(c, MEG, {150, 600}, 360, point, EXPR_NEUTRAL);
+            Pose n;
+            n.sheathed = true;
+            n.look = 0.5f;
+            DrawFigure(c, NERISA, {420, 600}, nh, n, EXPR_NEUTRAL);
             break;
+        }
         case 1: {
             DrawFigure(c, NERISA, {150, 600}, nh, PoseSwordReady(ITEM_SWORD), EXPR_SURPRISED);
             SpeedLines(c, {480, 300}, 4, Hex(0xffffff), 200);
@@ -456,12 +466,13 @@ Canvas Cg5(int v) {
             SlashArc(c, {520, 420}, 140, -2.2f, 0.4f, Hex(0xbfe8ff));
             break;
         case 6:
-            HornedWolf(c, {580, 500}, 200, false, false);
-            DrawFigure(c, MEG, {300, 600}, 360, PoseHold(ITEM_STAFF), EXPR_SURPRISED);
-            DrawFigure(c, NERISA, {160, 600}, nh, PoseSwordReady(ITEM_SWORD), EXPR_SURPRISED);
+            // the wolf faces them; ネリサ stands between it and メグ
+            HornedWolf(c, {690, 480}, 175, true, false);
+            DrawFigure(c, MEG, {150, 600}, 360, PoseHold(ITEM_STAFF), EXPR_SURPRISED);
+            DrawFigure(c, NERISA, {320, 600}, nh, PoseSwordReady(ITEM_SWORD), EXPR_SURPRISED);
             break;
         case 7:
-            HornedWolf(c, {600, 500}, 190, false, false);
+            HornedWolf(c, {700, 500}, 170, true, true);
             DrawFigure(c, NERISA, {300, 600}, nh * 0.95f, PoseSwordReady(ITEM_SWORD), EXPR_DETERMINED);
             DrawFigure(c, MEG, {150, 600}, 370, PoseCast(), EXPR_DETERMINED);
             break;
@@ -504,8 +515,9 @@ Canvas Cg5(int v) {
     GradeFor(c, t);
     if (v == 3) FireBurst(c, {600, 440}, 70, 3);
     if (v == 7) {
-        MagicCircle(c, {600, 130}, 120, 36, Hex(0xc0a0ff));
-        Lightning(c, {600, 130}, {600, 390}, 9, Hex(0xd8c8ff));
+        // the bolt misses on purpose: it strikes the ground before the wolf's nose
+        MagicCircle(c, {430, 130}, 120, 36, Hex(0xc0a0ff));
+        Lightning(c, {430, 130}, {430, 470}, 9, Hex(0xd8c8ff));
     }
     if (v == 8) {
         MagicCircle(c, {400, 590}, 200, 40, Hex(0x80d8ff));
@@ -616,14 +628,16 @@ Canvas Cg6(int v) {
         m.left.item = ITEM_SWEET;
         DrawFigure(c, MEG, {490, 600}, 385, m, EXPR_SMILE);
     } else {
+        // the charm has just been laid in ネリサ's hands; メグ's hand is still held out
         Pose n = PoseHold(ITEM_NONE);
+        n.right.item = ITEM_CHARM;
         n.blush = true;
         DrawFigure(c, NERISA, {300, 600}, 410, n, EXPR_SURPRISED);
         Pose m = PoseIdle();
         m.left.hand = {-0.85f, -4.1f};
-        m.left.item = ITEM_CHARM;
+        m.left.grip = GRIP_OPEN;
         DrawFigure(c, MEG, {500, 600}, 385, m, EXPR_SMILE);
-        Sparkles(c, 2, 5, {420, 330}, 30, 8, Hex(0xffe0a0));
+        Sparkles(c, 2, 5, {305, 330}, 30, 8, Hex(0xffe0a0));
     }
     GradeFor(c, t);
     return c;
@@ -1354,7 +1368,7 @@ Canvas Cg11() {
 
 Canvas Cg12(int v) {
     Canvas c(800, 600);
-    bool moon = v == 5;
+    bool moon = v == 5 || v == 2;  // the night lesson and the gift of the old sword share the moonlit night
     SkyGradient(c, NIGHT, 400);
     Stars(c, 161, 200, 300);
     if (moon) Moon(c, {600, 100}, 30);
@@ -1377,14 +1391,20 @@ Canvas Cg12(int v) {
             break;
         }
         case 2: {
+            // his old sword, in its scabbard, held out to ネリサ, who reaches for it
             Pose i = PoseIdle();
-            i.left.hand = {-1.0f, -4.3f};
-            i.left.item = ITEM_SWORD;
-            i.left.itemAngle = -95;
-            DrawFigure(c, INSTRUCTOR, {560, 600}, 450, i, EXPR_SMILE);
-            Pose n = PoseHold(ITEM_NONE);
-            DrawFigure(c, NERISA, {250, 600}, 400, n, EXPR_AMAZED);
-            fire = {110, 570};
+            i.left.hand = {-1.45f, -3.9f};
+            i.left.item = ITEM_OLDSWORD;
+            i.left.itemAngle = -90;
+            DrawFigure(c, INSTRUCTOR, {540, 600}, 450, i, EXPR_SMILE);
+            Pose n;
+            n.left.hand = {0.02f, -3.95f};
+            n.left.grip = GRIP_RELAXED;
+            n.right.hand = {1.75f, -4.32f};
+            n.right.grip = GRIP_OPEN;
+            n.look = 0.6f;
+            DrawFigure(c, NERISA, {205, 600}, 400, n, EXPR_AMAZED);
+            fire = {90, 570};
             break;
         }
         case 3: {
@@ -1426,7 +1446,7 @@ Canvas Cg12(int v) {
     c.Vignette(0.45f, Hex(0x080610));
     if (fire.y < 600) Campfire(c, fire, 36);
     if (v == 1) Sparkles(c, 163, 10, {400, 300}, 120, 4, Hex(0xffb060));
-    if (v == 2) Glow(c, {560 - 1.0f * 450 / 6.25f, 600 - 4.3f * 450 / 6.25f}, 120, Hex(0xc8e8ff), 0.5f);
+    if (v == 2) Glow(c, {540 - 2.5f * 72, 600 - 3.9f * 72}, 80, Hex(0xc8e8ff), 0.25f);  // moonlight on the scabbard
     return c;
 }
 

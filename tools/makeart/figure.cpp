@@ -439,6 +439,32 @@ void DrawItem(const Fig& f, Item item, V2 hand, float angleDeg) {
             f.Part(blade, Hex(0xb07a44), dark);
             break;
         }
+        case ITEM_OLDSWORD: {
+            // the hilt sticks out behind the fist, the scabbard runs ahead of it
+            RGBA brass = Hex(0xc8a050), brassDark = Hex(0x7a5a24);
+            f.Part(quad(-0.42f, -0.1f, 0.05f, 0.05f), Hex(0x4a2f25), dark);
+            f.Part(quad(-0.5f, -0.42f, 0.075f, 0.075f), Linear(at(0, -0.08f), at(0, 0.08f), brass, brassDark), dark);
+            f.Part(quad(-0.1f, -0.03f, 0.22f, 0.22f), Linear(at(0, -0.22f), at(0, 0.22f), brass, brassDark), dark);
+            Path sheath;
+            sheath.AddPolygon({at(-0.03f, -0.095f), at(2.0f, -0.08f), at(2.12f, 0), at(2.0f, 0.08f), at(-0.03f, 0.095f)});
+            f.Part(sheath, Linear(at(0, -0.1f), at(0, 0.1f), Hex(0x3e6a8e), Hex(0x1c3350)), Hex(0x0e1a2a));
+            // waves carved along it
+            for (float across : {-0.03f, 0.03f}) {
+                std::vector<V2> wave;
+                for (int i = 0; i <= 40; ++i) {
+                    float along = 0.2f + 1.65f * i / 40.0f;
+                    wave.push_back(at(along, across + 0.028f * std::sin(along * 14.0f + (across > 0 ? 1.6f : 0.0f))));
+                }
+                Path w;
+                w.AddStroke(wave, 0.011f * U);
+                f.c.Fill(w, Hex(0x9cc4dc, 0.75f));
+            }
+            f.Part(quad(-0.03f, 0.12f, 0.105f, 0.105f), Linear(at(0, -0.1f), at(0, 0.1f), brass, brassDark), dark);
+            Path chape;
+            chape.AddPolygon({at(1.9f, -0.085f), at(2.0f, -0.082f), at(2.14f, 0), at(2.0f, 0.082f), at(1.9f, 0.085f)});
+            f.Part(chape, Linear(at(0, -0.1f), at(0, 0.1f), brass, brassDark), dark);
+            break;
+        }
         case ITEM_FLASK: {
             Path flask;
             flask.AddRoundRect(h.x - 0.09f * U, h.y - 0.3f * U, 0.18f * U, 0.34f * U, 0.07f * U);
@@ -714,6 +740,18 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
         f.Part(f.Poly({{-0.07f, -3.72f}, {0.07f, -3.72f}, {0.07f, -3.5f}, {-0.07f, -3.5f}}), L.trim, Hex(0x6b4a1e));
         // scabbard at his left hip
         f.Part(f.Stroke({{0.42f, -3.5f}, {0.85f, -1.7f}}, {0.06f, 0.05f}), Hex(0x3a2a2a), Hex(0x140c0c));
+    }
+    if (pose.sheathed && !male) {
+        // a sword in its scabbard at the left hip, the hilt up by the belt
+        const V2 mouth{0.36f, -3.52f}, tip{0.78f, -1.66f};
+        const V2 along = Normalized(tip - mouth), across{along.y, -along.x};
+        f.Part(f.Stroke({mouth, tip}, {0.055f, 0.045f}), f.Grad(Hex(0x6b4a34), Hex(0x3e2a1e), mouth, tip), Hex(0x1e120c));
+        f.Part(f.Stroke({tip - along * 0.14f, tip}, {0.05f, 0.046f}), L.trim, Hex(0x6b4a1e));
+        f.Part(f.Stroke({mouth - along * 0.36f, mouth - along * 0.04f}, {0.04f, 0.04f}), Hex(0x4a2f25), INK);
+        f.Part(f.Ell(mouth - along * 0.4f, 0.055f, 0.055f), L.trim, Hex(0x6b4a1e));
+        f.Part(f.Poly({mouth - along * 0.05f + across * 0.17f, mouth + across * 0.17f, mouth - across * 0.17f,
+                       mouth - along * 0.05f - across * 0.17f}),
+               L.trim, Hex(0x6b4a1e));
     }
     if (pose.cloak) {
         // cloak front flaps and clasp, bag strap

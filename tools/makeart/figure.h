@@ -35,6 +35,7 @@ enum Item {
     ITEM_BASKET,
     ITEM_OAR,
     ITEM_FLASK,
+    ITEM_OLDSWORD,  // a sword in its scabbard, waves carved along it; the fist holds the scabbard below the guard
 };
 
 enum Legs { LEGS_STAND, LEGS_WIDE, LEGS_WALK, LEGS_SIT, LEGS_KNEEL, LEGS_SIT_FLOOR };
@@ -63,6 +64,7 @@ struct Pose {
     float lean = 0;   // degrees, the whole figure about the feet
     float look = 0;   // -1..1 eyes to the left/right
     bool slimed = false;
+    bool sheathed = false;  // a sword in its scabbard at the left hip (the instructor always wears his)
 };
 
 // Poses that the scenes share.
