@@ -1009,10 +1009,14 @@ Canvas Cg8(int v) {
         m.left.itemAngle = -120;
         m.right.item = ITEM_OAR;
         m.right.itemAngle = 120;
-        DrawFigure(c, MEG, {500, 560}, 330, m, EXPR_DETERMINED);
+        // they sit inside the boat: nothing of them shows below the hull
+        Canvas crew(800, 600);
+        DrawFigure(crew, MEG, {500, 560}, 330, m, EXPR_DETERMINED);
         Pose n = sit;
         n.right.hand = {0.9f, -5.0f};
-        DrawFigure(c, NERISA, {300, 570}, 350, n, EXPR_LAUGH);
+        DrawFigure(crew, NERISA, {300, 570}, 350, n, EXPR_LAUGH);
+        crew.Fill(Rect(-5, 540, 810, 70), Hex(0xffffff), BLEND_ERASE);
+        c.Composite(crew);
         c.Fill(Poly({{120, 470}, {680, 470}, {620, 560}, {180, 560}}), Linear({0, 470}, {0, 560}, Hex(0xb07a48), Hex(0x6a4426)));
         c.Fill(Rect(120, 466, 560, 10), Hex(0xd0a070));
         for (int i = 0; i < 6; ++i) c.Fill(Ellipse({200.0f + i * 80, 575}, 70, 3), Hex(0xffffff, 0.4f));
@@ -1025,20 +1029,52 @@ Canvas Cg8(int v) {
         DrawFigure(c, NERISA, {330, 600}, 420, n, EXPR_LAUGH);
         DrawFigure(c, MEG, {510, 600}, 390, PoseWave(true), EXPR_SMILE);
     } else {
-        // the jetty, seen from behind
-        c.Fill(Poly({{260, 610}, {360, 420}, {480, 420}, {560, 610}}), Linear({0, 420}, {0, 600}, Hex(0x9a6a44), Hex(0x5a3a22)));
-        for (int i = 0; i < 8; ++i) c.Fill(Rect(270 + i * 3.0f, 430.0f + i * 22, 280 - i * 6.0f, 2), Hex(0x4a2e1a, 0.6f));
+        // the end of the jetty, seen from behind: the two sit on its edge, their feet in the water beyond
+        // kept above the message window, which covers the lowest fifth of the picture
+        const float edge = 428, seat = edge + 40, feet = edge + 96;
+        for (float x : {385.0f, 465.0f})
+            for (int k = 0; k < 3; ++k) {
+                Path ring;
+                float r = 30.0f + k * 16;
+                ring.AddStroke({{x - r, edge - 3 - k * 2.0f}, {x, edge - 8 - k * 4.0f}, {x + r, edge - 3 - k * 2.0f}}, 1.4f);
+                c.Fill(ring, Hex(0xfff4e0, 0.85f - k * 0.22f));
+            }
+        c.Fill(Poly({{230, 610}, {342, edge}, {498, edge}, {590, 610}}), Linear({0, edge}, {0, 600}, Hex(0x9a6a44), Hex(0x5a3a22)));
+        c.Fill(Rect(342, edge, 156, 4), Hex(0x3a2414));  // the end board's edge
+        for (int i = 0; i < 8; ++i) {
+            float y = edge + 16 + i * 20;
+            float t = (y - edge) / (610 - edge);
+            c.Fill(Rect(342 - 112 * t, y, 156 + 204 * t, 2), Hex(0x4a2e1a, 0.6f));
+        }
+        // the low sun ahead throws their shadows back along the boards
+        for (float x : {385.0f, 465.0f}) {
+            float drift = (x - 420) * 0.9f;
+            c.Fill(Poly({{x - 24, seat - 2}, {x + 24, seat - 2}, {x + 18 + drift, 610}, {x - 30 + drift, 610}}), Hex(0x2a1a14, 0.4f));
+            c.Fill(Ellipse({x, seat - 1}, 34, 6), Hex(0x2a1a14, 0.45f));
+        }
         Pose back = PoseIdle();
         back.back = true;
         back.legs = LEGS_SIT;
-        DrawFigure(c, NERISA, {385, 560}, 300, back, EXPR_NEUTRAL);
-        DrawFigure(c, MEG, {465, 560}, 280, back, EXPR_NEUTRAL);
+        Canvas pair(800, 600);
+        DrawFigure(pair, NERISA, {385, feet}, 300, back, EXPR_NEUTRAL);
+        DrawFigure(pair, MEG, {465, feet}, 280, back, EXPR_NEUTRAL);
+        pair.Fill(Rect(-5, seat, 810, 120), Hex(0xffffff), BLEND_ERASE);  // legs hang over the edge, out of sight
+        c.Composite(pair);
     }
     GradeFor(c, t);
     return c;
 }
 
 // ---------------------------------------------------------------- CG 9: the ruins
+// Where a point of a figure's own units lands in the picture (as the figure drawing places it).
+V2 FigurePoint(V2 feet, float height, V2 u, float leanDeg, bool mirror) {
+    float unit = height / 6.25f;
+    return feet + Rotate(V2{mirror ? -u.x : u.x, u.y} * unit, leanDeg * PI / 180.0f);
+}
+V2 BladeDirection(float angleDeg, float leanDeg, bool mirror) {
+    float a = angleDeg * PI / 180.0f * (mirror ? -1.0f : 1.0f);
+    return Rotate({0, -1}, a + leanDeg * PI / 180.0f);
+}
 enum RuinScene { R_GATE, R_CORRIDOR, R_HALL, R_OUTSIDE_SUNSET, R_OUTSIDE_NIGHT };
 
 void Pillar(Canvas& c, float x, float base, float w, float h, RGBA stone, bool broken) {
@@ -1123,6 +1159,42 @@ void Ruins(Canvas& c, RuinScene s, bool gateLit) {
     }
 }
 
+// メグ's barrier in the hall: a dome over the two girls on the left.
+const V2 BARRIER_BASE{150, 610};
+const float BARRIER_RX = 225, BARRIER_RY = 560;
+V2 DomePoint(V2 base, float rx, float ry, float deg, float out = 0) {
+    float a = deg * PI / 180.0f;
+    return base + V2{std::cos(a) * (rx + out), std::sin(a) * (ry + out)};
+}
+
+// The dragon's breath from its mouth strikes the dome and splits along it, up and down.
+void DragonFireOnBarrier(Canvas& c, V2 mouth, V2 base, float rx, float ry) {
+    const float A0 = -41, A1 = -26, HIT = -33.5f;
+    std::vector<V2> cone = {mouth + V2{-18, 0}};
+    for (int i = 0; i <= 8; ++i) cone.push_back(DomePoint(base, rx, ry, A0 + (A1 - A0) * i / 8.0f, 4));
+    cone.push_back(mouth + V2{18, 0});
+    V2 hit = DomePoint(base, rx, ry, HIT, 6);
+    c.Fill(Poly(cone), Linear(mouth, hit, Hex(0xfff0a0, 0.95f), Hex(0xff5020, 0.8f)));
+    // tongues of flame running off along the wall
+    for (float dir : {-1.0f, 1.0f}) {
+        std::vector<V2> pts;
+        std::vector<float> radii;
+        for (int i = 0; i <= 3; ++i) {
+            float deg = (dir < 0 ? A0 + 4 : A1 - 4) + dir * i * 6.0f;
+            pts.push_back(DomePoint(base, rx, ry, deg, 10 + i * 4.0f));
+            radii.push_back(13 - i * 3.3f);
+        }
+        Path tongue;
+        tongue.AddStroke(pts, radii);
+        c.Fill(tongue, Hex(0xff7a30, 0.9f));
+        for (float& r : radii) r *= 0.45f;
+        Path inner;
+        inner.AddStroke(pts, radii);
+        c.Fill(inner, Hex(0xffe08a, 0.9f));
+    }
+    FireBurst(c, hit, 48, 5);
+}
+
 Canvas Cg9(int v) {
     Canvas c(800, 600);
     static const RuinScene scene[15] = {R_GATE, R_GATE, R_CORRIDOR, R_CORRIDOR, R_HALL, R_HALL, R_HALL, R_HALL,
@@ -1177,7 +1249,7 @@ Canvas Cg9(int v) {
         case 9:
         case 10:
         case 11: {
-            int mood = v == 5 ? 1 : v == 6 ? 2 : v == 9 ? 2 : v == 10 ? 3 : v == 11 ? 4 : 1;
+            int mood = v == 5 ? 1 : v == 6 ? 2 : v == 10 ? 3 : v == 11 ? 4 : 1;
             StoneDragon(c, {430, 470}, 170, mood);
             if (v == 5) DrawFigure(c, NERISA, {200, 610}, nh, PoseSwordReady(ITEM_SWORD), EXPR_SURPRISED);
             if (v == 6) {
@@ -1204,10 +1276,17 @@ Canvas Cg9(int v) {
                 DrawFigure(c, NERISA, {230, 610}, nh, k, EXPR_TIRED);
             }
             if (v == 9) {
-                Pose k = With(PoseIdle(), true);
-                k.legs = LEGS_KNEEL;
-                DrawFigure(c, NERISA, {200, 610}, nh, k, EXPR_SURPRISED);
-                DrawFigure(c, MEG, {100, 620}, 380, PoseCast(), EXPR_DETERMINED);
+                // the fire breaks on メグ's barrier; inside it ネリサ stands before her, sword up
+                DragonFireOnBarrier(c, {430, 164}, BARRIER_BASE, BARRIER_RX, BARRIER_RY);
+                DrawFigure(c, MEG, {92, 615}, 360, With(PoseCast(), true), EXPR_DETERMINED, true);
+                Pose guard = PoseIdle();
+                guard.legs = LEGS_WIDE;
+                guard.lean = -6;
+                guard.right.hand = {0.6f, -4.3f};
+                guard.left.hand = {0.4f, -4.2f};
+                guard.right.item = ITEM_SWORD;
+                guard.right.itemAngle = 20;
+                DrawFigure(c, NERISA, {185, 610}, 385, guard, EXPR_DETERMINED);
             }
             if (v == 11) {
                 Pose n = PoseIdle();
@@ -1250,22 +1329,31 @@ Canvas Cg9(int v) {
     } else {
         GradeFor(c, scene[v] == R_GATE ? DAY : scene[v] == R_OUTSIDE_SUNSET ? SUNSET : NIGHT);
     }
+    if (v == 7) {
+        // the hall's red light must not tint the blade: its blue glow and the bright blade go on after the grade
+        Pose swing = PoseSwordSwing(ITEM_GLOWSWORD);
+        float unit = nh / 6.25f;
+        V2 dir = BladeDirection(swing.right.itemAngle, swing.lean, false);
+        V2 nrm{-dir.y, dir.x};
+        V2 grip = FigurePoint({230, 610}, nh, swing.right.hand, swing.lean, false) + dir * (0.12f * unit);
+        auto at = [&](float along, float across) { return grip + dir * (along * unit) + nrm * (across * unit); };
+        Path glow;
+        glow.AddStroke({at(0.5f, 0), at(2.2f, 0)}, 0.47f * unit);
+        c.Fill(glow, Linear(at(0, 0), at(2.4f, 0), Hex(0x3a8cff, 0.62f), Hex(0x5aa8ff, 0.5f)));
+        Path blade;
+        blade.AddPolygon({at(0.1f, -0.075f), at(1.95f, -0.065f), at(2.2f, 0), at(1.95f, 0.065f), at(0.1f, 0.075f)});
+        c.Fill(blade, Linear(at(0, -0.08f), at(0, 0.08f), Hex(0xf0fcff), Hex(0x9ad0f0)));
+        Path core;
+        core.AddStroke({at(0.2f, 0), at(2.0f, 0)}, 0.025f * unit);
+        c.Fill(core, Hex(0xffffff, 0.9f));
+    }
     if (v == 1) Sparkles(c, 129, 10, {400, 250}, 150, 8, Hex(0xa0f0ff));
-    if (v == 9) Barrier(c, {160, 610}, 180, 330, Hex(0x90d0ff));
+    if (v == 9) Barrier(c, BARRIER_BASE, BARRIER_RX, BARRIER_RY, Hex(0x90d0ff));
     if (v == 13) Sparkles(c, 130, 8, {330 + 0.6f * nh / 6.25f, 600 - 6.0f * nh / 6.25f}, 60, 9, Hex(0xfff0a0));
     return c;
 }
 
 // ---------------------------------------------------------------- CG 10, 11, 12
-// Where a point of a figure's own units lands in the picture (as the figure drawing places it).
-V2 FigurePoint(V2 feet, float height, V2 u, float leanDeg, bool mirror) {
-    float unit = height / 6.25f;
-    return feet + Rotate(V2{mirror ? -u.x : u.x, u.y} * unit, leanDeg * PI / 180.0f);
-}
-V2 BladeDirection(float angleDeg, float leanDeg, bool mirror) {
-    float a = angleDeg * PI / 180.0f * (mirror ? -1.0f : 1.0f);
-    return Rotate({0, -1}, a + leanDeg * PI / 180.0f);
-}
 // Crossing point of the lines p + s * d and q + t * e.
 V2 Crossing(V2 p, V2 d, V2 q, V2 e) {
     float den = d.x * e.y - d.y * e.x;
