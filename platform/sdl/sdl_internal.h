@@ -15,6 +15,7 @@ enum { MAX_LOADED_FILE_BYTES = 512 * 1024 * 1024 };
 
 // --- life of the layer (sdl_window.cpp)
 int PlatformStarted();  // 1 between a successful InitLibrary and EndLibrary
+int UsableCores();      // the processors this process may run on (sdl_prefetch.cpp), at least 1
 
 // The letterbox of the 800 x 600 screen inside an area of areaW x areaH: scale kept, bars at the sides
 // or at the top and bottom.
@@ -47,7 +48,6 @@ ScaleRectArea ScaleReach(int areaW, int areaH, int x0, int y0, int x1, int y1);
 // many pixels are scaled in row bands on a few threads. Rectangles may overlap.
 void ScaleRects(const uint32_t* screen, uint32_t* dst, int areaW, int areaH, int pitchPixels,
                 const ScaleRectArea* rects, int count);
-void ClearBars(uint32_t* dst, int areaW, int areaH, int pitchPixels);  // the bars beside the letterbox black
 void ScaleWorkersEnd();  // EndLibrary: the banding threads end (they start again when needed)
 
 // --- presenting (sdl_present.cpp)

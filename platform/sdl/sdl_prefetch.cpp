@@ -81,9 +81,8 @@ size_t readBlockCapacity;
 
 int WorkerCount()
 {
-    cpu_set_t cpus;
-    int cores = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 1;
-    return cores < 1 ? 1 : (cores > MAX_WORKERS ? MAX_WORKERS : cores);
+    int cores = UsableCores();
+    return cores > MAX_WORKERS ? MAX_WORKERS : cores;
 }
 
 bool Finished(const DecodeWork& w) { return w.state == WORK_READY || w.state == WORK_FAILED; }
@@ -285,6 +284,13 @@ void RunBatch(int kind, const char* const* paths, int count, std::vector<LoadJob
 }
 
 }  // namespace
+
+int UsableCores()
+{
+    cpu_set_t cpus;
+    int cores = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 1;
+    return cores < 1 ? 1 : cores;
+}
 
 void DigestBytes(const uint8_t* data, size_t size, SourceDigest* out)
 {

@@ -76,9 +76,7 @@ int PresentScreenChanges(const uint32_t* screen, uint32_t* dst, int dstW, int ds
         lastValid = 1;
         lastW = dstW;
         lastH = dstH;
-        ClearBars(dst, dstW, dstH, dstPitchPixels);
-        areas[0] = {0, 0, v.w, v.h};
-        ScaleRects(screen, dst, dstW, dstH, dstPitchPixels, areas, 1);
+        ScaleScreenInto(screen, dst, dstW, dstH, dstPitchPixels);
         rects[0] = {0, 0, dstW, dstH};
         return 1;
     }

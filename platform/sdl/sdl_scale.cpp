@@ -2,7 +2,6 @@
 // black bars beside it, an exact copy when the area is the screen's own size. Rectangles of the
 // letterbox can be scaled alone, with exactly the bytes a whole scale gives them; large ones are
 // split into row bands that a few threads scale side by side.
-#include <sched.h>
 #include <string.h>
 #include <condition_variable>
 #include <mutex>
@@ -231,9 +230,8 @@ BandPool pool;
 
 int BandCount()
 {
-    cpu_set_t cpus;
-    int cores = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 1;
-    return cores < 1 ? 1 : (cores > MAX_BANDS ? MAX_BANDS : cores);
+    int cores = UsableCores();
+    return cores > MAX_BANDS ? MAX_BANDS : cores;
 }
 }  // namespace
 
@@ -294,7 +292,8 @@ void ScaleRects(const uint32_t* screen, uint32_t* dst, int areaW, int areaH, int
 
 void ScaleWorkersEnd() { pool.End(); }
 
-void ClearBars(uint32_t* dst, int areaW, int areaH, int pitchPixels)
+// The bars beside the letterbox black.
+static void ClearBars(uint32_t* dst, int areaW, int areaH, int pitchPixels)
 {
     ScreenViewport v = LayoutFor(areaW, areaH).v;
     for (int y = 0; y < areaH; y++) {
