@@ -199,7 +199,6 @@ struct BandPool {
     }
     void Start(int count)
     {
-        end = false;
         for (; threadCount < count; threadCount++) threads[threadCount] = std::thread([this] { Loop(); });
     }
     void Run(const BandWork& w)
@@ -222,6 +221,7 @@ struct BandPool {
         ready.notify_all();
         for (int i = 0; i < threadCount; i++) threads[i].join();
         threadCount = 0;
+        end = false;  // no thread is left to see it
     }
     // A program that ends without ending the platform must not destroy running threads.
     ~BandPool() { End(); }
