@@ -819,6 +819,12 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
                 f.c.Fill(f.Stroke({e + V2{-ew, 0.02f}, e + V2{0, dir * 0.07f + 0.02f}, e + V2{ew, 0.02f}},
                                   {0.022f, 0.028f, 0.022f}),
                          eyeLine);
+                if (pose.tears) {
+                    // tears of joy: a drop at the outer corner of each closed eye
+                    V2 d = e + V2{ew * s * 1.1f, 0.1f};
+                    f.Part(f.Smooth({d + V2{0, -0.065f}, d + V2{0.032f, 0.015f}, d + V2{0, 0.05f}, d + V2{-0.032f, 0.015f}}),
+                           Hex(0xbfe6ff, 0.95f), Hex(0x4a8ab0));
+                }
                 continue;
             }
             if (ouch) {
