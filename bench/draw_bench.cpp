@@ -89,6 +89,7 @@ void ReaderFrame()
     SetBlendMode(BlendNone, 0);
     for (int i = 0; i < 6; i++) DrawRotatedImage(380 + i * 66, 396, 0, 0, 1.0, 0.0, scene.buttons[i], 1, 0);
     for (int i = 0; i < 10; i++) ShadowedText(40, 150 + i * 28, lines[i % 2]);
+    DrawCarryOut();  // the draws are kept until the screen is needed: draw them now
 }
 }  // namespace
 
@@ -113,6 +114,7 @@ static void BM_ShortTextsFrame(benchmark::State& state)
         for (int i = 0; i < 300; i++) {
             ShadowedText(10 + (i % 6) * 130, 10 + (i / 6) * 11, WORDS[i % 8]);
         }
+        DrawCarryOut();
     }
     state.counters["texts"] = 600;
 }
@@ -130,6 +132,7 @@ static void BM_DimBackdrop(benchmark::State& state)
         DrawImageStretched(20, 20, 780, 580, scene.panel, 1);
         SetDrawBrightness(255, 255, 255);
         SetBlendMode(BlendNone, 0);
+        DrawCarryOut();
     }
 }
 BENCHMARK(BM_DimBackdrop)->Unit(benchmark::kMicrosecond);
@@ -137,7 +140,10 @@ BENCHMARK(BM_DimBackdrop)->Unit(benchmark::kMicrosecond);
 static void BM_OneLineWarm(benchmark::State& state)
 {
     Start();
-    for (auto _ : state) DrawTextAt(40, 420, line30, GetColorValue(255, 255, 255), 0);
+    for (auto _ : state) {
+        DrawTextAt(40, 420, line30, GetColorValue(255, 255, 255), 0);
+        DrawCarryOut();
+    }
 }
 BENCHMARK(BM_OneLineWarm)->Unit(benchmark::kMicrosecond);
 
@@ -150,6 +156,7 @@ static void BM_OneLineCold(benchmark::State& state)
         size = size == 20 ? 21 : 20;
         SetDefaultFontSize(size);  // a new size empties the glyph cache
         DrawTextAt(40, 420, line30, GetColorValue(255, 255, 255), 0);
+        DrawCarryOut();
     }
 }
 BENCHMARK(BM_OneLineCold)->Unit(benchmark::kMicrosecond);
