@@ -216,7 +216,10 @@ void PresentToWindowSurface(int sameScreen)
         if (StartRenderer() == 0) PresentWithRenderer();
         return;
     }
-    if (surface->w <= 0 || surface->h <= 0) return;
+    if (surface->w <= 0 || surface->h <= 0) {
+        windowDamaged = 1;  // this frame never reached the window: the next one goes whole
+        return;
+    }
     int full = windowDamaged || surface != presentedSurface || surface->pixels != presentedPixels;
     windowDamaged = 0;
     presentedSurface = surface;
@@ -224,7 +227,10 @@ void PresentToWindowSurface(int sameScreen)
     WindowRect rects[MAX_PRESENT_RECTS];
     int count;
     if (IsXrgb(surface->format)) {
-        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+            windowDamaged = 1;
+            return;
+        }
         count = PresentScreenChanges(backBuffer, (uint32_t*)surface->pixels, surface->w, surface->h,
                                      surface->pitch / 4, full, sameScreen, rects);
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
