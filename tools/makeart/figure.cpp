@@ -31,6 +31,24 @@ Look LookOf(CharId who) {
     }
 }
 
+// A bare hand or the instructor's leather glove, and its size.
+struct HandLook {
+    RGBA skin, line;
+    float size;
+};
+HandLook HandLookOf(CharId who) {
+    if (who == INSTRUCTOR) return {Hex(0x4a3428), Hex(0x1a120e), 1.25f};
+    return {SKIN, Shade(SKIN_SHADE, 0.55f), 1.12f};
+}
+
+// Sitting and kneeling lower the body by this much (head units).
+float BodyDrop(Legs legs) {
+    if (legs == LEGS_SIT) return 1.45f;
+    if (legs == LEGS_SIT_FLOOR) return 2.3f;
+    if (legs == LEGS_KNEEL) return 1.05f;
+    return 0;
+}
+
 struct Fig {
     Canvas& c;
     V2 feet;
@@ -210,12 +228,82 @@ float BendDegrees(V2 a, V2 j, V2 b) {
     return std::acos(c) * 180.0f / PI;
 }
 
-// Draws a hand from the wrist along dir. The thumb lies on the side towards the body's middle,
+// Across a hand going along d: towards the thumb, which lies on the side towards the body's middle,
 // or on top when the forearm is level.
-void DrawHand(const Fig& f, V2 wrist, V2 dir, float side, Grip grip, float size, RGBA skin, RGBA line) {
-    V2 d = Normalized(dir);
+V2 HandAcross(V2 d, float side) {
     V2 t{-d.y, d.x};
-    if (t.x * -side + t.y * -0.6f < 0) t = t * -1.0f;
+    return t.x * -side + t.y * -0.6f < 0 ? t * -1.0f : t;
+}
+
+// A hand that holds the other's bends at the wrist towards it, so the two hands cross between the
+// figures instead of lying one on the other.
+V2 HoldingDirection(V2 forearm, float side) { return Normalized(Normalized(forearm) + V2{side * 0.75f, 0}); }
+
+// A hand that holds the hand of the figure beside it (see Grip), in the frame of DrawHand: along the
+// hand from the wrist, across it towards the thumb. The joined palms meet near 0.09 along, where
+// HoldHand put the hand.
+void DrawHoldingHand(const Fig& f, V2 wrist, V2 d, V2 t, Grip grip, float size, const Paint& fill, RGBA line) {
+    auto L = [&](float along, float across) { return wrist + d * (along * size) + t * (across * size); };
+    auto capsule = [&](V2 from, V2 to, float r0, float r1) { return f.Stroke({L(from.x, from.y), L(to.x, to.y)}, {r0 * size, r1 * size}, false); };
+    auto smooth = [&](const std::vector<V2>& loc) {
+        std::vector<V2> pts;
+        for (V2 p : loc) pts.push_back(L(p.x, p.y));
+        return f.Smooth(pts, false);
+    };
+    if (grip == GRIP_HOLD) {
+        // the palm turned to the other's palm, the fingers reaching past it (they curl round its far
+        // edge, where the other figure draws their tips)
+        f.Part(smooth({{-0.01f, -0.05f}, {0.07f, -0.066f}, {0.16f, -0.064f}, {0.215f, -0.048f}, {0.235f, -0.01f}, {0.228f, 0.03f},
+                       {0.19f, 0.056f}, {0.1f, 0.062f}, {-0.01f, 0.046f}}),
+               fill, line);
+    } else {
+        // the back of the hand with its knuckles; the fingers bend away round the other hand, so they
+        // show short, and the thumb goes round behind it
+        Path hand = smooth({{-0.01f, -0.05f}, {0.06f, -0.068f}, {0.14f, -0.07f}, {0.2f, -0.062f}, {0.232f, -0.032f}, {0.238f, 0.008f},
+                            {0.222f, 0.044f}, {0.17f, 0.066f}, {0.09f, 0.068f}, {-0.01f, 0.047f}});
+        hand.Append(capsule({0.03f, 0.045f}, {0.085f, 0.072f}, 0.026f, 0.022f));
+        f.Part(hand, fill, line);
+        for (float y : {-0.022f, 0.018f}) f.c.Fill(capsule({0.17f, y}, {0.226f, y + 0.002f}, 0.005f, 0.005f), WithAlpha(line, 0.75f));
+    }
+}
+
+// Over the back of a hand in GRIP_HOLD_OVER: the fingertips of the other figure's hand come round
+// its edge. The other hand reaches from the far side, so its fingers run along this one's direction
+// turned about the upright.
+void DrawPartnerFingers(const Fig& f, CharId partner, V2 wrist, V2 dir, float side, float size) {
+    HandLook other = HandLookOf(partner);
+    V2 d = HoldingDirection(dir, side), t = HandAcross(d, side);
+    auto L = [&](float along, float across) { return wrist + d * (along * size) + t * (across * size); };
+    V2 theirs{-d.x, d.y};
+    float la = theirs.x * d.x + theirs.y * d.y, lc = theirs.x * t.x + theirs.y * t.y;
+    float edge = lc < 0 ? -1.0f : 1.0f;
+    float reach = std::min(0.15f, 0.068f / std::max(0.2f, std::fabs(lc)));
+    float centre = 0.09f + la * reach;
+    V2 back = Normalized(V2{-la, -lc}) * 0.06f;  // a curled fingertip lies back along the hand it holds
+    Paint fill = Linear(f.P(L(0.09f, -0.07f)), f.P(L(0.09f, 0.07f)), Shade(other.skin, 1.06f), Shade(other.skin, 0.9f));
+    // the tips lie side by side as one band with creases between them, a thinner outline round it:
+    // at a figure's size each is a few pixels across
+    Path band;
+    V2 tips[3];
+    for (int i = 0; i < 3; ++i) {
+        tips[i] = {centre + (i - 1.0f) * 0.05f, edge * 0.086f};
+        float k = i == 2 ? 0.8f : 1.0f;
+        band.Append(f.Stroke({L(tips[i].x, tips[i].y), L(tips[i].x + back.x * k, tips[i].y + back.y * k)}, {0.028f * k * size, 0.026f * k * size}, false));
+    }
+    Path rim;
+    rim.AddOutlineOf(band, f.line * 0.6f);
+    f.c.Fill(rim, other.line);
+    f.c.Fill(band, fill);
+    for (int i = 0; i < 2; ++i) {
+        V2 m = Lerp(tips[i], tips[i + 1], 0.5f);
+        f.c.Fill(f.Stroke({L(m.x, m.y), L(m.x + back.x * 0.7f, m.y + back.y * 0.7f)}, {0.004f * size, 0.003f * size}, false),
+                 WithAlpha(other.line, 0.6f));
+    }
+}
+
+// Draws a hand from the wrist along dir, its thumb as HandAcross says.
+void DrawHand(const Fig& f, V2 wrist, V2 dir, float side, Grip grip, float size, RGBA skin, RGBA line) {
+    V2 d = Normalized(dir), t = HandAcross(d, side);
     auto L = [&](float along, float across) { return wrist + d * (along * size) + t * (across * size); };
     auto smooth = [&](const std::vector<V2>& loc) {
         std::vector<V2> pts;
@@ -225,6 +313,11 @@ void DrawHand(const Fig& f, V2 wrist, V2 dir, float side, Grip grip, float size,
     auto capsule = [&](V2 from, V2 to, float r0, float r1) { return f.Stroke({L(from.x, from.y), L(to.x, to.y)}, {r0 * size, r1 * size}, false); };
     Paint fill = Linear(f.P(L(0, -0.07f)), f.P(L(0.05f, 0.07f)), Shade(skin, 1.06f), Shade(skin, 0.9f));
     RGBA crease = WithAlpha(line, 0.75f);
+    if (grip == GRIP_HOLD || grip == GRIP_HOLD_OVER) {
+        V2 bent = HoldingDirection(d, side);
+        DrawHoldingHand(f, wrist, bent, HandAcross(bent, side), grip, size, fill, line);
+        return;
+    }
     if (grip == GRIP_FIST) {
         Path fist = smooth({{-0.01f, -0.055f}, {0.05f, -0.078f}, {0.13f, -0.08f}, {0.178f, -0.055f}, {0.19f, 0.0f},
                             {0.178f, 0.05f}, {0.13f, 0.075f}, {0.05f, 0.07f}, {-0.01f, 0.05f}});
@@ -626,6 +719,61 @@ void DrawBackCover(const Fig& f, CharId who, const Look& L, const Pose& pose, fl
     }
 }
 
+// The lower leg from behind: a fold behind the knee, the boot's back seam, its heel and heel block;
+// the foot points away, so no toe shows.
+void DrawBackOfLowerLeg(const Fig& f, V2 knee, V2 ankle, const Profile& shin, float topT, float side, float k, const Look& L) {
+    V2 down = Normalized(ankle - knee);
+    V2 n = OuterNormal(knee, ankle, side);
+    f.c.Fill(f.Stroke({knee - n * 0.06f + down * 0.02f, knee + down * 0.035f, knee + n * 0.06f + down * 0.02f}, {0.005f, 0.008f, 0.005f}, false),
+             WithAlpha(Shade(L.legs, 0.5f), 0.5f));
+    Path boot = Limb(f, knee, ankle, shin.Grown(0.018f), side, topT, 1, 0.6f);
+    const V2 heel[9] = {{-0.08f, -0.02f}, {0.08f, -0.02f}, {0.105f, 0.07f}, {0.112f, 0.15f}, {0.08f, 0.208f},
+                        {0, 0.218f}, {-0.08f, 0.208f}, {-0.112f, 0.15f}, {-0.105f, 0.07f}};
+    std::vector<V2> cup;
+    for (V2 p : heel) cup.push_back(ankle + V2{p.x * side * k, p.y * k});
+    boot.Append(f.Smooth(cup, false));
+    f.Part(boot, f.Grad(Shade(L.boots, 1.15f), Shade(L.boots, 0.7f), Lerp(knee, ankle, topT), ankle + V2{0, 0.2f}), Shade(L.boots, 0.5f));
+    f.c.Fill(Limb(f, knee, ankle, shin.Grown(0.024f), side, topT, topT + 0.07f, 0.4f), Shade(L.boots, 0.62f));
+    f.c.Fill(f.Stroke({Lerp(knee, ankle, topT + 0.1f), ankle + V2{0, 0.12f * k}}, {0.007f, 0.009f}, false), WithAlpha(Shade(L.boots, 0.45f), 0.7f));
+    Path block;
+    block.AddPolygon({f.P(ankle + V2{-0.075f * k, 0.16f * k}), f.P(ankle + V2{0.075f * k, 0.16f * k}), f.P(ankle + V2{0.07f * k, 0.232f * k}),
+                      f.P(ankle + V2{-0.07f * k, 0.232f * k})});
+    f.Part(block, Shade(L.boots, 0.5f), Shade(L.boots, 0.3f));
+}
+
+// Arms crossed, from behind: the forearms and hands are in front of the body, so only the upper
+// arms show, down to the elbows that stand out at the sides (メグ's bell sleeves hang below them,
+// ネリサ's elbows show bare under her rolled sleeves).
+void DrawBackCrossedArms(const Fig& f, CharId who, const Look& L, float drop) {
+    const float sh = L.shoulder;
+    const Profile upper = who == INSTRUCTOR ? Profile{{0.162f, 0.155f, 0.14f, 0.128f, 0.12f}, {0.14f, 0.13f, 0.12f, 0.112f, 0.108f}}
+                                            : Profile{{0.145f, 0.14f, 0.126f, 0.114f, 0.108f}, {0.125f, 0.116f, 0.106f, 0.1f, 0.1f}};
+    for (float side : {-1.0f, 1.0f}) {
+        V2 shoulder{side * (sh - 0.04f), -4.45f + drop}, elbow{side * (sh + 0.12f), -3.8f + drop};
+        if (who == NERISA) {
+            f.Part(f.Ell(elbow + V2{side * 0.01f, 0.085f}, 0.068f, 0.062f, false), SKIN_SHADE, Shade(SKIN_SHADE, 0.55f));
+            f.Part(Limb(f, shoulder, elbow, upper, side), AcrossLight(f, shoulder, elbow, 0.13f, Hex(0xf3e9d6)), Hex(0x8a7a62));
+            f.c.Fill(f.Stroke({Lerp(shoulder, elbow, 0.82f) + OuterNormal(shoulder, elbow, side) * 0.11f,
+                               Lerp(shoulder, elbow, 0.84f) - OuterNormal(shoulder, elbow, side) * 0.1f},
+                              {0.007f, 0.007f}, false),
+                     WithAlpha(Hex(0x8a7a62), 0.8f));
+        } else if (who == MEG) {
+            // the bell of the sleeve hangs from the forearm below the elbow, its gold hem at the bottom
+            const RGBA line = Shade(L.top, 0.45f);
+            std::vector<V2> bell = {elbow + V2{side * 0.1f, -0.02f}, elbow + V2{side * 0.16f, 0.2f}, elbow + V2{side * 0.06f, 0.33f},
+                                    elbow + V2{-side * 0.1f, 0.3f}, elbow + V2{-side * 0.08f, 0.05f}};
+            Path drape = f.Smooth(bell, false);
+            f.Part(drape, f.Grad(L.top, L.topShade, elbow - V2{0, drop}, elbow + V2{0, 0.3f - drop}), line);
+            f.c.Fill(f.Stroke({elbow + V2{side * 0.15f, 0.24f}, elbow + V2{side * 0.05f, 0.32f}, elbow + V2{-side * 0.08f, 0.29f}},
+                              {0.018f, 0.02f, 0.018f}, false),
+                     L.trim);
+            f.Part(Limb(f, shoulder, elbow, upper, side), AcrossLight(f, shoulder, elbow, 0.13f, L.top), line);
+        } else {
+            f.Part(Limb(f, shoulder, elbow, upper, side), AcrossLight(f, shoulder, elbow, 0.14f, L.top), Shade(L.top, 0.45f));
+        }
+    }
+}
+
 // The back of the head: hair all over, the ears at the sides where the hair leaves them.
 void DrawBackHead(const Fig& f, CharId who, const Look& L, V2 headC, float hs) {
     auto H = [&](float x, float y) { return V2{headC.x + x * hs, headC.y + y * hs}; };
@@ -783,13 +931,25 @@ Pose PoseHold(Item item) {
     return p;
 }
 
+void HoldHand(Pose& pose, V2 feet, float height, bool mirror, float partnerSide, V2 meet, CharId partner, Grip grip) {
+    // the picture point in the figure's own units, as DrawFigure places them
+    V2 u = Rotate((meet - feet) * (6.25f / height), -pose.lean * PI / 180.0f);
+    float side = mirror ? -partnerSide : partnerSide;  // the near hand in the figure's own frame
+    if (mirror) u.x = -u.x;
+    u.y -= BodyDrop(pose.legs);
+    u.x -= side * 0.05f;  // the palms overlap, so each wrist stays a little back on its own side
+    Arm& a = side < 0 ? pose.left : pose.right;
+    a.hand = u;
+    a.item = ITEM_NONE;
+    a.grip = grip;
+    a.partner = partner;
+}
+
 void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& pose, Expr expr, bool mirror) {
     Look L = LookOf(who);
     Fig f{canvas, feet, height / 6.25f, pose.lean * PI / 180.0f, mirror, 0.0f, 1.0f};
     f.line = std::max(0.45f, f.U * 0.024f);
-    if (pose.legs == LEGS_SIT) f.bodyDrop = 1.45f;
-    if (pose.legs == LEGS_SIT_FLOOR) f.bodyDrop = 2.3f;
-    if (pose.legs == LEGS_KNEEL) f.bodyDrop = 1.05f;
+    f.bodyDrop = BodyDrop(pose.legs);
     const float drop = f.bodyDrop;
     const bool male = who == INSTRUCTOR;
     const float sh = L.shoulder;
@@ -841,6 +1001,10 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
         static const float LEG_LIGHT[3] = {0.15f, 0.1f, 0.13f};
         DrawTwoBoneLimb(f, hip, knee, ankle, thigh, shin, side, BendDegrees(hip, knee, ankle) > 50, LEG_LIGHT, L.legs,
                         legLine);
+        if (pose.back) {
+            DrawBackOfLowerLeg(f, knee, ankle, shin, male ? 0.12f : 0.3f, side, foreshortenedFoot ? 0.82f : 1.0f, L);
+            return;
+        }
         if (!male) {
             // a soft light on the kneecap and a shadow under it
             V2 down = Normalized(ankle - knee);
@@ -1217,7 +1381,8 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
     // ---- arms
     // Upper arm and forearm taper from shoulder to elbow and elbow to wrist; a bent arm draws its
     // forearm over the upper arm, so a hand brought up to the head stays in front.
-    const float handSize = male ? 1.25f : 1.12f;
+    const HandLook handLook = HandLookOf(who);
+    const float handSize = handLook.size;
     auto arm = [&](const Arm& a, float side, const Arm& other) {
         V2 sb{side * (sh - 0.04f), -4.45f + drop};
         V2 hand = a.hand + V2{0, drop};
@@ -1239,7 +1404,7 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
                          item != ITEM_CHARM;
         V2 itemAt = IsBlade(item) ? hand + ItemDirection(a.itemAngle) * GRIP_OFFSET : hand;
         if (itemFirst) DrawItem(f, item, itemAt, a.itemAngle);
-        RGBA handCol = male ? Hex(0x4a3428) : SKIN, handLine = male ? Hex(0x1a120e) : skinLine;
+        RGBA handCol = handLook.skin, handLine = handLook.line;
         if (who == MEG) {
             // robe sleeve, opening into a bell from the elbow; the hand comes out of its lined opening
             const Profile up{{0.14f, 0.135f, 0.125f, 0.115f, 0.108f}, {0.118f, 0.112f, 0.106f, 0.1f, 0.098f}};
@@ -1295,6 +1460,7 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
             f.c.Fill(f.Stroke({e - n * 0.05f + dir * 0.015f, e - n * 0.085f + dir * 0.03f}, {0.006f, 0.004f}, false),
                      WithAlpha(who == NERISA ? Hex(0x8a7a62) : Shade(L.top, 0.45f), 0.6f));
         }
+        if (grip == GRIP_HOLD_OVER) DrawPartnerFingers(f, a.partner, wrist, dir, side, handSize);
         if (!itemFirst) DrawItem(f, item, itemAt, a.itemAngle);
     };
     // a hand that takes the other hand's grip is drawn last, over the first fist's wrist
@@ -1307,13 +1473,15 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
     if (pose.back) {
         // from behind, arms that hang or rest go under the cape, cloak, pack and hair; a raised arm
         // comes out over them
+        // crossed arms show only their elbows
         auto raised = [&](const Arm& a) { return a.hand.y < -4.45f; };
-        if (!raised(pose.left)) arm(pose.left, -1, pose.right);
-        if (!raised(pose.right)) arm(pose.right, 1, pose.left);
+        if (pose.crossed) DrawBackCrossedArms(f, who, L, drop);
+        if (!pose.crossed && !raised(pose.left)) arm(pose.left, -1, pose.right);
+        if (!pose.crossed && !raised(pose.right)) arm(pose.right, 1, pose.left);
         DrawBackCover(f, who, L, pose, drop);
         DrawBackHead(f, who, L, headC, hs);
-        if (raised(pose.left)) arm(pose.left, -1, pose.right);
-        if (raised(pose.right)) arm(pose.right, 1, pose.left);
+        if (!pose.crossed && raised(pose.left)) arm(pose.left, -1, pose.right);
+        if (!pose.crossed && raised(pose.right)) arm(pose.right, 1, pose.left);
     } else if (rightFirst) {
         arm(pose.right, 1, pose.left);
         arm(pose.left, -1, pose.right);

@@ -42,7 +42,11 @@ enum Legs { LEGS_STAND, LEGS_WIDE, LEGS_WALK, LEGS_SIT, LEGS_KNEEL, LEGS_SIT_FLO
 
 // How a hand is drawn. GRIP_AUTO: a fist round a held item, or round the grip of the other hand's
 // sword when it reaches for it; an open hand raised above the shoulders; otherwise relaxed.
-enum Grip { GRIP_AUTO, GRIP_RELAXED, GRIP_OPEN, GRIP_FIST };
+// Two figures side by side join hands with HoldHand (below): one hand takes GRIP_HOLD and is drawn
+// first, its palm behind the other's; the other takes GRIP_HOLD_OVER and is drawn last, its fingers
+// round the first hand, whose fingertips come round over its back. (Linked little fingers are two
+// or three pixels at a figure's size: a picture shows them as hands joined.)
+enum Grip { GRIP_AUTO, GRIP_RELAXED, GRIP_OPEN, GRIP_FIST, GRIP_HOLD, GRIP_HOLD_OVER };
 
 // An arm reaches for its hand position; the elbow bends outwards.
 struct Arm {
@@ -50,6 +54,7 @@ struct Arm {
     Item item = ITEM_NONE;
     float itemAngle = 0;  // direction of a held item, degrees clockwise from straight up
     Grip grip = GRIP_AUTO;
+    CharId partner = NERISA;  // whose hand a holding hand holds: its fingers show round this one
 };
 
 struct Pose {
@@ -79,6 +84,12 @@ Pose PoseSwordRaised(Item sword = ITEM_SWORD);
 Pose PoseArmsCrossed();
 Pose PoseCast(Item staff = ITEM_STAFF);
 Pose PoseHold(Item item);  // an item held before the chest with both hands
+
+// The hand of `pose` on the side of the figure beside it (partnerSide -1: that figure stands to the
+// left in the picture, 1: to the right) reaches the picture point `meet`, where the two hands join;
+// feet, height and mirror as the figure is drawn. Call it for both figures with the same point: the
+// figure drawn first takes GRIP_HOLD, the one drawn last GRIP_HOLD_OVER.
+void HoldHand(Pose& pose, V2 feet, float height, bool mirror, float partnerSide, V2 meet, CharId partner, Grip grip);
 
 // Draws the figure standing on `feet`; `height` is the pixel height of the standing figure.
 void DrawFigure(Canvas& c, CharId who, V2 feet, float height, const Pose& pose, Expr expr, bool mirror = false);
