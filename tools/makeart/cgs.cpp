@@ -379,8 +379,9 @@ Canvas Cg4(int v) {
         m.right.grip = GRIP_OPEN;
         DrawFigure(c, MEG, {520, 600}, 370, m, EXPR_AMAZED);
     } else {
+        // the lantern hangs from her hand at her hip, the arm lowered, not winged out
         Pose n = PoseIdle();
-        n.right.hand = {0.45f, -4.0f};
+        n.right.hand = {0.78f, -3.4f};
         n.right.item = ITEM_LANTERN;
         DrawFigure(c, NERISA, {330, 595}, 390, n, EXPR_SMILE);
         DrawFigure(c, MEG, {520, 595}, 370, PoseIdle(), EXPR_CONTENT);
@@ -391,7 +392,7 @@ Canvas Cg4(int v) {
         Sparkles(c, 14, 25, {400, 480}, 360, 6, Hex(0x90e0ff));
     }
     if (v == 2) {
-        V2 lantern{330 + 0.45f * 390 / 6.25f, 595 - 4.0f * 390 / 6.25f + 20};
+        V2 lantern{330 + 0.78f * 390 / 6.25f, 595 - 3.4f * 390 / 6.25f + 20};
         Glow(c, lantern, 240, Hex(0xffb050), 0.55f);
         Fireflies(c, 4, 30, 0, 150, 800, 560);
     }
@@ -760,7 +761,7 @@ V2 LanternAt(V2 feet, float height, V2 hand) {
     return {feet.x + hand.x * u, feet.y + hand.y * u + 0.32f * u};
 }
 const V2 CAVE_LANTERN_HAND{1.5f, -4.15f};
-const V2 CRYSTAL_LANTERN_HAND{0.75f, -4.1f};
+const V2 CRYSTAL_LANTERN_HAND{0.8f, -3.4f};  // hanging at her hip: the arm lowered, not winged out
 
 Canvas Cg7(int v) {
     Canvas c(800, 600);
