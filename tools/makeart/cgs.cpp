@@ -78,7 +78,7 @@ Canvas Cg1(int v) {
             // the instructor waits beside a straw dummy, a hand on its shoulder
             Dummy(c, {724, 470}, 210);
             Pose wait;
-            wait.right.hand = {1.36f, -3.1f};
+            wait.right.hand = {1.48f, -3.32f};  // laid on the dummy's shoulder
             wait.right.grip = GRIP_RELAXED;
             DrawFigure(c, INSTRUCTOR, {630, 470}, 330, wait, EXPR_NEUTRAL);
             // a big morning stretch: bending to the side, one arm reaching up and out past her
@@ -93,8 +93,9 @@ Canvas Cg1(int v) {
             break;
         }
         case 2: {
+            // his blade slants towards her, across the path of her swing
             Pose block = PoseSwordReady(ITEM_SWORD);
-            block.right.itemAngle = -35;
+            block.right.itemAngle = 22;
             DrawFigure(c, INSTRUCTOR, ins, ih, block, EXPR_STERN, true);
             DrawFigure(c, NERISA, ner, nh, PoseSwordSwing(), EXPR_DETERMINED);
             SlashArc(c, {330, 300}, 170, -1.9f, 0.6f, Hex(0xbfe8ff));
@@ -263,7 +264,9 @@ Canvas Cg3(int v) {
         nPose.right.hand = {0.54f, -5.64f};  // scratching the side of her head, clear of her eye
         mPose.left.hand = {-0.7f, -3.9f};
     } else if (v == 1) {
-        nPose.right.hand = {0.55f, -4.6f};
+        // the palm raised above her head, so the circle and the light float clear of her face
+        nPose.right.hand = {0.72f, -5.92f};
+        nPose.right.grip = GRIP_OPEN;
         nExpr = EXPR_AMAZED;
         mExpr = EXPR_AMAZED;
         mPose.left.hand = {-0.3f, -4.3f};
@@ -272,8 +275,9 @@ Canvas Cg3(int v) {
         nPose = PoseCheer();
         nExpr = EXPR_LAUGH;
         mExpr = EXPR_LAUGH;
-        mPose.left.hand = {-0.5f, -4.6f};
-        mPose.right.hand = {0.5f, -4.6f};
+        // arms flung wide, open hands at the ends of her sleeves
+        mPose.left.hand = {-1.5f, -5.25f};
+        mPose.right.hand = {1.5f, -5.25f};
     }
     DrawFigure(c, NERISA, {300, 640}, nh, nPose, nExpr);
     DrawFigure(c, MEG, {520, 640}, nh * 0.96f, mPose, mExpr);
@@ -295,11 +299,11 @@ Canvas Cg3(int v) {
     flame.AddEllipse({608, 408}, 5, 11);
     c.Fill(flame, Radial({608, 410}, 11, Hex(0xffffff), Hex(0xffb040)));
     if (v == 1) {
-        V2 palm = {300 + 0.55f * nh / 6.25f, 640 - 4.6f * nh / 6.25f - 40};
-        MagicCircle(c, palm + V2{0, 10}, 70, 22, Hex(0x70c8ff));
-        Glow(c, palm - V2{0, 30}, 120, Hex(0xa0e0ff), 0.9f);
-        c.Fill(Ellipse(palm - V2{0, 30}, 16, 16), Radial(palm - V2{0, 30}, 16, Hex(0xffffff), Hex(0xa0e8ff)));
-        Sparkles(c, 5, 8, palm - V2{0, 30}, 60, 8, Hex(0xa0e0ff));
+        V2 palm = {300 + 0.72f * nh / 6.25f, 640 - 5.92f * nh / 6.25f - 12};
+        MagicCircle(c, palm - V2{0, 6}, 60, 18, Hex(0x70c8ff));
+        Glow(c, palm - V2{0, 42}, 100, Hex(0xa0e0ff), 0.9f);
+        c.Fill(Ellipse(palm - V2{0, 42}, 16, 16), Radial(palm - V2{0, 42}, 16, Hex(0xffffff), Hex(0xa0e8ff)));
+        Sparkles(c, 5, 8, palm - V2{0, 42}, 55, 8, Hex(0xa0e0ff));
     }
     if (v == 2) {
         Glow(c, {400, 250}, 420, Hex(0x90d8ff), 0.5f);
@@ -369,12 +373,15 @@ Canvas Cg4(int v) {
     } else if (v == 1) {
         Pose n = PoseHold(ITEM_NONE);
         DrawFigure(c, NERISA, {270, 600}, 390, n, EXPR_AMAZED);
-        Pose m = PoseWave(true);
-        m.right.hand = {1.0f, -4.6f};
+        // her arm stretched out towards the flowers, the open hand showing them
+        Pose m = PoseIdle();
+        m.right.hand = {1.7f, -4.55f};
+        m.right.grip = GRIP_OPEN;
         DrawFigure(c, MEG, {520, 600}, 370, m, EXPR_AMAZED);
     } else {
+        // the lantern hangs from her hand at her hip, the arm lowered, not winged out
         Pose n = PoseIdle();
-        n.right.hand = {0.45f, -4.0f};
+        n.right.hand = {0.78f, -3.4f};
         n.right.item = ITEM_LANTERN;
         DrawFigure(c, NERISA, {330, 595}, 390, n, EXPR_SMILE);
         DrawFigure(c, MEG, {520, 595}, 370, PoseIdle(), EXPR_CONTENT);
@@ -385,7 +392,7 @@ Canvas Cg4(int v) {
         Sparkles(c, 14, 25, {400, 480}, 360, 6, Hex(0x90e0ff));
     }
     if (v == 2) {
-        V2 lantern{330 + 0.45f * 390 / 6.25f, 595 - 4.0f * 390 / 6.25f + 20};
+        V2 lantern{330 + 0.78f * 390 / 6.25f, 595 - 3.4f * 390 / 6.25f + 20};
         Glow(c, lantern, 240, Hex(0xffb050), 0.55f);
         Fireflies(c, 4, 30, 0, 150, 800, 560);
     }
@@ -754,7 +761,7 @@ V2 LanternAt(V2 feet, float height, V2 hand) {
     return {feet.x + hand.x * u, feet.y + hand.y * u + 0.32f * u};
 }
 const V2 CAVE_LANTERN_HAND{1.5f, -4.15f};
-const V2 CRYSTAL_LANTERN_HAND{0.75f, -4.1f};
+const V2 CRYSTAL_LANTERN_HAND{0.8f, -3.4f};  // hanging at her hip: the arm lowered, not winged out
 
 Canvas Cg7(int v) {
     Canvas c(800, 600);
@@ -791,9 +798,11 @@ Canvas Cg7(int v) {
             break;
         }
         case 3: {
+            // arms spread wide for balance, open hands
             Pose n = PoseIdle();
-            n.left.hand = {-0.85f, -4.3f};
-            n.right.hand = {0.85f, -4.3f};
+            n.left.hand = {-1.75f, -4.75f};
+            n.right.hand = {1.75f, -4.75f};
+            n.left.grip = n.right.grip = GRIP_OPEN;
             n.sweat = true;
             DrawFigure(c, NERISA, {420, 375}, 150, n, EXPR_SURPRISED);
             DrawFigure(c, MEG, {700, 345}, 130, PoseHold(ITEM_STAFF), EXPR_SURPRISED);
@@ -1135,9 +1144,12 @@ void Ruins(Canvas& c, RuinScene s, bool gateLit) {
                 float depth = 1.0f - k * 0.28f;
                 float x = side == 0 ? 400 - 330 * depth : 400 + 330 * depth;
                 float base = 340 + 260 * depth * 0.92f - 20;
-                Pose st = PoseSwordRaised(ITEM_SWORD);
-                st.right.hand = {0.2f, -4.2f};
-                st.right.itemAngle = 0;
+                // both hands on the hilt, the blade point down before them, the faces clear
+                Pose st = PoseIdle();
+                st.right.hand = {0.04f, -3.95f};
+                st.left.hand = {-0.04f, -4.0f};
+                st.right.item = ITEM_SWORD;
+                st.right.itemAngle = 180;
                 Canvas statue(800, 600);
                 DrawFigure(statue, INSTRUCTOR, {x, base}, 380 * depth, st, EXPR_CONTENT, side == 1);
                 // turn the figure to stone
@@ -1301,7 +1313,8 @@ Canvas Cg9(int v) {
         }
         case 12: {
             Pose give = PoseIdle();
-            give.left.hand = {-0.95f, -4.1f};
+            // his arm reaches out towards her, the emblem on his fingers between them
+            give.left.hand = {-1.5f, -4.15f};
             give.left.item = ITEM_EMBLEM;
             DrawFigure(c, INSTRUCTOR, {520, 600}, 440, give, EXPR_SMILE);
             Pose n = PoseHold(ITEM_NONE);

@@ -404,7 +404,8 @@ void DrawItem(const Fig& f, Item item, V2 hand, float angleDeg) {
         case ITEM_EMBLEM:
         case ITEM_CHARM: {
             float r = (item == ITEM_EMBLEM ? 0.2f : 0.1f) * U;
-            V2 e = h + V2{0, -r * 0.8f};
+            // the emblem sits on the fingers, so the hand that holds it still shows below it
+            V2 e = h + V2{0, item == ITEM_EMBLEM ? -r - 0.07f * U : -r * 0.8f};
             if (item == ITEM_EMBLEM) {
                 Path glow;
                 glow.AddCircle(e, r * 6);
