@@ -840,7 +840,7 @@ Canvas Cg7(int v) {
         case 8:
         case 9:
         case 10: {
-            Golem(c, {560, 470}, 170, true, v == 10 ? 1.0f : 0.0f);
+            Golem(c, {560, 470}, 170, true, v == 10 ? 0.75f : 0.0f);
             if (v == 8) {
                 // the sword held flat above his head, the free palm under the blade, his face clear
                 Pose guard = PoseSwordReady(ITEM_SWORD);

@@ -662,12 +662,14 @@ void Slime(Canvas& c, V2 b, float s, bool angry, float squash, bool split, float
             cut.AddStroke({o + Rotate(V2{0, -h * 1.0f}, tilt), o + Rotate(V2{0, -h * 0.05f}, tilt)}, s * 0.035f);
             c.Fill(cut, Hex(0xc8ffe8, 0.75f));
             c.Fill(Ellipse(o + Rotate(V2{sd * w * 0.3f, -h * 0.72f}, tilt), w * 0.09f, h * 0.07f), Hex(0xffffff, 0.75f));
-            // its eye goes to a dizzy cross
-            V2 e = o + Rotate(V2{sd * w * 0.25f, -h * 0.45f}, tilt);
-            Path x;
-            x.AddStroke({e + V2{-s * 0.06f, -s * 0.06f}, e + V2{s * 0.06f, s * 0.06f}}, s * 0.018f);
-            x.AddStroke({e + V2{-s * 0.06f, s * 0.06f}, e + V2{s * 0.06f, -s * 0.06f}}, s * 0.018f);
-            c.Fill(x, face);
+            // each half lives on as a small slime of its own: a startled little face
+            V2 f = o + Rotate(V2{sd * w * 0.4f, -h * 0.4f}, tilt);
+            for (float ex : {-1.0f, 1.0f}) {
+                V2 e = f + V2{ex * s * 0.07f, 0};
+                c.Fill(Ellipse(e, s * 0.035f, s * 0.05f), face);
+                c.Fill(Circle(e + V2{-s * 0.012f, -s * 0.018f}, s * 0.013f), Hex(0xffffff));
+            }
+            c.Fill(Ellipse(f + V2{0, s * 0.09f}, s * 0.025f, s * 0.03f), Hex(0x2a1018));
         }
         return;
     }
@@ -875,8 +877,8 @@ void Golem(Canvas& c, V2 b, float s, bool awake, float crumble) {
     Rng rng(11);
     auto fall = [&](V2 centre, float h) {
         // where a piece lies once the golem has come apart: lower, pushed out, on or near the ground
-        float side = centre.x < b.x ? -1.0f : 1.0f;
-        V2 rest{centre.x + side * s * rng.Uniform(0.1f, 0.7f), b.y - h * rng.Uniform(0.7f, 1.0f) - s * rng.Uniform(0.0f, 0.45f)};
+        V2 rest{centre.x + (centre.x - b.x) * rng.Uniform(0.2f, 0.6f) + s * rng.Uniform(-0.15f, 0.15f),
+                b.y - h * rng.Uniform(0.7f, 1.0f) - s * rng.Uniform(0.0f, 0.45f)};
         return Lerp(centre, rest, crumble);
     };
     auto block = [&](V2 at, float w, float h, float rot) {
@@ -909,6 +911,7 @@ void Golem(Canvas& c, V2 b, float s, bool awake, float crumble) {
         V2 p = fall(b + at * s, r * s);
         Outlined(c, Circle(p, r * s), s * 0.01f, line, Radial(p + V2{-r * s * 0.3f, -r * s * 0.3f}, r * s * 1.2f, Shade(joint, 1.6f), joint));
         if (lit) Glow(c, p, r * s * 1.4f, red, 0.35f);
+        if (crumble > 0.5f) Glow(c, p, r * s * 2.0f, Hex(0xc8f0ff), 0.5f);  // the light that held it leaks out
     };
     // legs: thighs, knees, shins, feet
     for (float sd : {-1.0f, 1.0f}) {
