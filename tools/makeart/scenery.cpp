@@ -723,8 +723,8 @@ void HornedWolf(Canvas& c, V2 b, float s, bool mirror, WolfPose pose) {
     };
     Leg front, frontFar, hind, hindFar;
     if (pose == WOLF_LUNGE) {
-        front = {{0.42f, -0.62f}, {0.7f, -0.5f}, {0.98f, -0.58f}, {1.08f, -0.52f}};
-        frontFar = {{0.32f, -0.62f}, {0.62f, -0.42f}, {0.86f, -0.38f}, {0.96f, -0.32f}};
+        front = {{0.42f, -0.62f}, {0.64f, -0.42f}, {0.92f, -0.4f}, {1.0f, -0.3f}};
+        frontFar = {{0.32f, -0.62f}, {0.5f, -0.36f}, {0.78f, -0.28f}, {0.85f, -0.18f}};
         hind = {{-0.6f, -0.6f}, {-0.42f, -0.34f}, {-0.66f, -0.16f}, {-0.6f, 0.02f}};
         hindFar = {{-0.5f, -0.6f}, {-0.72f, -0.4f}, {-1.0f, -0.3f}, {-1.1f, -0.24f}};
     } else {
@@ -745,6 +745,12 @@ void HornedWolf(Canvas& c, V2 b, float s, bool mirror, WolfPose pose) {
         Path p;
         p.AddCapsule(paw, toe, s * 0.04f);
         Outlined(c, p, ow, line, Solid(colour));
+        // claws at the toe
+        V2 along = Normalized(toe - paw), across{-along.y, along.x};
+        for (float k : {-0.025f, 0.0f, 0.025f}) {
+            V2 root = toe + along * (s * 0.03f) + across * (k * s);
+            c.Fill(Poly({root + across * (s * 0.008f), root + along * (s * 0.035f) + V2{0, s * 0.012f}, root - across * (s * 0.008f)}), Hex(0xd8d0c0));
+        }
     };
     drawLeg(frontFar, false, furFar);
     drawLeg(hindFar, false, furFar);
@@ -1065,13 +1071,27 @@ void StoneDragon(Canvas& c, V2 b, float s, DragonMood mood) {
     Path np;
     np.AddStroke(neck, {s * 0.28f, s * 0.23f, s * 0.2f, s * 0.2f});
     part(np, w(0, -2.1f), w(0, -1.3f));
+    // the throat's pale plates along the front of the neck
+    Path throat;
+    for (int i = 0; i < 6; ++i) {
+        float t = (i + 0.5f) / 6.0f;
+        V2 p = t < 0.5f ? Lerp(neck[0], neck[1], t * 2.0f) : Lerp(neck[1], neck[3], (t - 0.5f) * 2.0f);
+        V2 d = Normalized(t < 0.5f ? neck[1] - neck[0] : neck[3] - neck[1]);
+        V2 n{-d.y, d.x};
+        if (n.x > 0) n = n * -1.0f;
+        throat.AddStroke({p + n * (s * 0.2f) - d * (s * 0.04f), p + n * (s * 0.05f), p - n * (s * 0.06f) + d * (s * 0.02f)}, s * 0.008f);
+    }
+    c.Fill(throat, WithAlpha(Shade(body, 1.5f), 0.6f));
     Path spines;
     for (int i = 0; i < 5; ++i) {
-        float t = 0.15f + i * 0.18f;
-        V2 p = i < 2 ? Lerp(neck[0], neck[1], t * 2.5f) : Lerp(neck[1], neck[3], (t - 0.36f) * 1.6f);
-        V2 out = Normalized(p - Lerp(w(-0.2f, -1.5f), hf(0.2f, 0.2f), 0.5f));
-        V2 root = p + out * (s * 0.18f);
-        spines.AddPolygon({root + V2{-out.y, out.x} * (s * 0.05f), root + out * (s * 0.13f) + V2{out.y, -out.x} * (s * 0.04f), root - V2{-out.y, out.x} * (s * 0.05f)});
+        // along the back of the neck, the side away from the throat
+        float t = (i + 0.5f) / 5.0f;
+        V2 p = t < 0.5f ? Lerp(neck[0], neck[1], t * 2.0f) : Lerp(neck[1], neck[3], (t - 0.5f) * 2.0f);
+        V2 d = Normalized(t < 0.5f ? neck[1] - neck[0] : neck[3] - neck[1]);
+        V2 n{-d.y, d.x};
+        if (n.x < 0) n = n * -1.0f;
+        V2 root = p + n * (s * 0.2f);
+        spines.AddPolygon({root + d * (s * 0.05f), root + n * (s * 0.12f) - d * (s * 0.04f), root - d * (s * 0.05f)});
     }
     c.Fill(spines, dark);
 
