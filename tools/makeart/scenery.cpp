@@ -1071,25 +1071,21 @@ void StoneDragon(Canvas& c, V2 b, float s, DragonMood mood) {
     Path np;
     np.AddStroke(neck, {s * 0.28f, s * 0.23f, s * 0.2f, s * 0.2f});
     part(np, w(0, -2.1f), w(0, -1.3f));
-    // the throat's pale plates along the front of the neck
-    Path throat;
+    // a point part way up the neck, the way it runs, and the side facing back (away from the throat)
+    auto alongNeck = [&](float t, V2& p, V2& d, V2& back) {
+        p = t < 0.5f ? Lerp(neck[0], neck[1], t * 2.0f) : Lerp(neck[1], neck[3], (t - 0.5f) * 2.0f);
+        d = Normalized(t < 0.5f ? neck[1] - neck[0] : neck[3] - neck[1]);
+        back = d.y < 0 ? V2{-d.y, d.x} : V2{d.y, -d.x};
+    };
+    Path throat, spines;
+    V2 p, d, n;
     for (int i = 0; i < 6; ++i) {
-        float t = (i + 0.5f) / 6.0f;
-        V2 p = t < 0.5f ? Lerp(neck[0], neck[1], t * 2.0f) : Lerp(neck[1], neck[3], (t - 0.5f) * 2.0f);
-        V2 d = Normalized(t < 0.5f ? neck[1] - neck[0] : neck[3] - neck[1]);
-        V2 n{-d.y, d.x};
-        if (n.x > 0) n = n * -1.0f;
-        throat.AddStroke({p + n * (s * 0.2f) - d * (s * 0.04f), p + n * (s * 0.05f), p - n * (s * 0.06f) + d * (s * 0.02f)}, s * 0.008f);
+        alongNeck((i + 0.5f) / 6.0f, p, d, n);
+        throat.AddStroke({p - n * (s * 0.2f) - d * (s * 0.04f), p - n * (s * 0.05f), p + n * (s * 0.06f) + d * (s * 0.02f)}, s * 0.008f);
     }
     c.Fill(throat, WithAlpha(Shade(body, 1.5f), 0.6f));
-    Path spines;
     for (int i = 0; i < 5; ++i) {
-        // along the back of the neck, the side away from the throat
-        float t = (i + 0.5f) / 5.0f;
-        V2 p = t < 0.5f ? Lerp(neck[0], neck[1], t * 2.0f) : Lerp(neck[1], neck[3], (t - 0.5f) * 2.0f);
-        V2 d = Normalized(t < 0.5f ? neck[1] - neck[0] : neck[3] - neck[1]);
-        V2 n{-d.y, d.x};
-        if (n.x < 0) n = n * -1.0f;
+        alongNeck((i + 0.5f) / 5.0f, p, d, n);
         V2 root = p + n * (s * 0.2f);
         spines.AddPolygon({root + d * (s * 0.05f), root + n * (s * 0.12f) - d * (s * 0.04f), root - d * (s * 0.05f)});
     }
