@@ -443,7 +443,7 @@ Canvas Cg5(int v) {
         case 1: {
             DrawFigure(c, NERISA, {150, 600}, nh, PoseSwordReady(ITEM_SWORD), EXPR_SURPRISED);
             SpeedLines(c, {480, 300}, 4, Hex(0xffffff), 200);
-            Slime(c, {480, 470}, 190, true, -0.2f);
+            Slime(c, {480, 470}, 190, true, -0.2f, false, 0.3f);
             break;
         }
         case 2:
@@ -474,12 +474,12 @@ Canvas Cg5(int v) {
             break;
         case 6:
             // the wolf faces them; ネリサ stands between it and メグ
-            HornedWolf(c, {690, 480}, 175, true, false);
+            HornedWolf(c, {670, 480}, 175, true, WOLF_RISE);
             DrawFigure(c, MEG, {150, 600}, 360, PoseHold(ITEM_STAFF), EXPR_SURPRISED);
             DrawFigure(c, NERISA, {320, 600}, nh, PoseSwordReady(ITEM_SWORD), EXPR_SURPRISED);
             break;
         case 7:
-            HornedWolf(c, {700, 500}, 170, true, true);
+            HornedWolf(c, {750, 500}, 170, true, WOLF_SNARL);
             DrawFigure(c, NERISA, {300, 600}, nh * 0.95f, PoseSwordReady(ITEM_SWORD), EXPR_DETERMINED);
             DrawFigure(c, MEG, {150, 600}, 370, PoseCast(), EXPR_DETERMINED);
             break;
@@ -487,7 +487,7 @@ Canvas Cg5(int v) {
             Slime(c, {80, 470}, 40, true);
             Slime(c, {720, 480}, 45, true);
             Slime(c, {640, 430}, 30, true);
-            HornedWolf(c, {150, 420}, 90, true, false);
+            HornedWolf(c, {100, 420}, 85, false, WOLF_SNARL);
             Pose n = PoseSwordReady(ITEM_SWORD);
             DrawFigure(c, NERISA, {330, 600}, nh, n, EXPR_DETERMINED, true);
             DrawFigure(c, MEG, {470, 600}, 370, PoseCast(), EXPR_DETERMINED);
@@ -499,7 +499,7 @@ Canvas Cg5(int v) {
             block.left.hand = {0.1f, -4.5f};
             block.right.hand = {0.3f, -4.4f};
             DrawFigure(c, NERISA, {250, 600}, nh, block, EXPR_DETERMINED);
-            HornedWolf(c, {600, 520}, 210, true, true);
+            HornedWolf(c, {505, 560}, 210, true, WOLF_LUNGE);
             Impact(c, {420, 300}, 50, Hex(0xfff0a0));
             break;
         }
@@ -849,7 +849,7 @@ Canvas Cg7(int v) {
         case 8:
         case 9:
         case 10: {
-            Golem(c, {560, 470}, 170, true, v == 10 ? 1.0f : 0.0f);
+            Golem(c, {560, 470}, 170, true, v == 10 ? 0.75f : 0.0f);
             if (v == 8) {
                 // the sword held flat above his head, the free palm under the blade, his face clear
                 Pose guard = PoseSwordReady(ITEM_SWORD);
@@ -922,7 +922,11 @@ Canvas Cg7(int v) {
     }
     if (v == 4) Glow(c, LanternAt({520, 590}, 420, CAVE_LANTERN_HAND), 280, Hex(0xffb050), 0.6f);
     if (v == 5) Glow(c, LanternAt({230, 605}, 370, CRYSTAL_LANTERN_HAND), 190, Hex(0xffb050), 0.4f);
-    if (v == 6) Bats(c, 85, 24, 50, 30, 780, 330);
+    if (v == 6) {
+        // the swarm fills the roof; a few dive past メグ's head, none in front of a face
+        Bats(c, 85, 20, 50, 30, 780, 220);
+        Bats(c, 90, 4, 480, 240, 620, 330);
+    }
     if (v == 7) Dust(c, 86, 10, {560, 470}, 160, 40, Hex(0x9a90a8));
     if (v == 8) {
         Barrier(c, {330, 600}, 260, 420, Hex(0x80c8ff));
@@ -1264,7 +1268,7 @@ Canvas Cg9(int v) {
         case 9:
         case 10:
         case 11: {
-            int mood = v == 5 ? 1 : v == 6 ? 2 : v == 10 ? 3 : v == 11 ? 4 : 1;
+            DragonMood mood = v == 6 ? DRAGON_FIRE : v == 9 ? DRAGON_ROAR : v == 10 ? DRAGON_CRACKED : v == 11 ? DRAGON_STONE : DRAGON_AWAKE;
             StoneDragon(c, {430, 470}, 170, mood);
             if (v == 5) DrawFigure(c, NERISA, {200, 610}, nh, PoseSwordReady(ITEM_SWORD), EXPR_SURPRISED);
             if (v == 6) {
