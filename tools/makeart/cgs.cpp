@@ -197,7 +197,7 @@ Canvas Cg1(int v) {
         case 9: {
             // bench by the wall, its seat at her knee height and clear of the message window
             // the seat is seen from a little above: its top runs from behind her hips to under her knees
-            const float seat = 424;
+            const float seat = 388;
             Path legs = Rect(196, seat + 40, 12, 80);
             legs.AddRect(512, seat + 40, 12, 80);
             c.Fill(legs, Hex(0x6a4428));
@@ -544,7 +544,7 @@ Canvas Cg5(int v) {
             break;
         case 11: {
             // a big flat rock, its top at their knee height and above the message window
-            const float top = 418;
+            const float top = 378;
             SeatRock(c, 140, 672, top, Hex(0xd0c8d4), Hex(0x6e687c));
             Pose sit = With(PoseIdle(), true);
             sit.legs = LEGS_SIT;
@@ -829,7 +829,7 @@ Canvas Cg7(int v) {
         }
         case 1: {
             // the three sit on a flat rock at the ledge's edge
-            const float top = 418;
+            const float top = 380;
             SeatRock(c, 150, 700, top, Hex(0xb8a894), Hex(0x6a5e54));
             Pose sit = PoseIdle();
             sit.legs = LEGS_SIT;
@@ -933,13 +933,13 @@ Canvas Cg7(int v) {
             sit.legs = LEGS_SIT;
             sit.left.hand = {-0.45f, -2.95f};
             sit.right.hand = {0.45f, -2.95f};
-            SeatLog(c, {620, 525}, 400, 105);
-            DrawFigure(c, INSTRUCTOR, {620, 525}, 400, sit, EXPR_CONTENT);
+            SeatLog(c, {620, 490}, 400, 105);
+            DrawFigure(c, INSTRUCTOR, {620, 490}, 400, sit, EXPR_CONTENT);
             Pose n = sit;
             n.right.item = ITEM_CUP;
             n.right.hand = {0.15f, -4.0f};
-            SeatLog(c, {190, 520}, 370, 95);
-            DrawFigure(c, NERISA, {190, 520}, 370, n, EXPR_SMILE);
+            SeatLog(c, {190, 485}, 370, 95);
+            DrawFigure(c, NERISA, {190, 485}, 370, n, EXPR_SMILE);
             break;
         }
         case 13:
@@ -1046,9 +1046,9 @@ Canvas Cg8(int v) {
     }
     if (v == 0) {
         // the blanket reaches back to where they sit, above the message window
-        c.Fill(Poly({{170, 430}, {640, 420}, {700, 610}, {120, 610}}), Hex(0xe8e0d0));
+        c.Fill(Poly({{170, 402}, {640, 392}, {700, 610}, {120, 610}}), Hex(0xe8e0d0));
         for (int i = 0; i < 6; ++i)
-            c.Fill(Poly({{178.0f + i * 80, 430.0f - i * 2}, {218.0f + i * 80, 429.0f - i * 2}, {232.0f + i * 92, 610}, {180.0f + i * 92, 610}}),
+            c.Fill(Poly({{178.0f + i * 80, 402.0f - i * 2}, {218.0f + i * 80, 401.0f - i * 2}, {232.0f + i * 92, 610}, {180.0f + i * 92, 610}}),
                    Hex(0xd85a6a, 0.8f));
         // ネリサ sits with her knees up, a sweet in her hand; メグ kneels upright on her heels, hands on her knees
         Pose n = PoseIdle();
@@ -1057,14 +1057,29 @@ Canvas Cg8(int v) {
         n.right.hand = {0.3f, -4.0f};
         n.left.hand = {-0.5f, -3.45f};
         n.look = 0.7f;
-        DrawFigure(c, NERISA, {300, 478}, 400, n, EXPR_LAUGH);
+        DrawFigure(c, NERISA, {300, 452}, 400, n, EXPR_LAUGH);
         Pose m = PoseIdle();
         m.legs = LEGS_KNEEL_BOTH;
         m.left.hand = {-0.3f, -2.62f};
         m.right.hand = {0.3f, -2.62f};
         m.look = -0.7f;
-        DrawFigure(c, MEG, {500, 470}, 390, m, EXPR_SMILE);
-        c.Fill(Poly({{600, 446}, {690, 446}, {680, 486}, {610, 486}}), Hex(0xc8945a));  // the basket beside her
+        DrawFigure(c, MEG, {500, 440}, 390, m, EXPR_SMILE);
+        c.Fill(Poly({{600, 418}, {690, 418}, {680, 458}, {610, 458}}), Hex(0xc8945a));  // the basket beside her
+        // letter paper and a pen laid out on the blanket between them
+        for (int k = 0; k < 2; ++k) {
+            V2 o{386.0f + k * 22, 428.0f + k * 6};
+            c.Fill(Poly({o, o + V2{40, -4}, o + V2{44, 26}, o + V2{4, 30}}), Hex(0x6b5a44));
+            c.Fill(Poly({o + V2{1, 1}, o + V2{39, -3}, o + V2{43, 25}, o + V2{5, 29}}), Hex(0xfbf6e8));
+            for (int i = 0; i < 4; ++i) {
+                Path ln;
+                ln.AddStroke({o + V2{8, 7.0f + i * 5}, o + V2{36, 4.0f + i * 5}}, 0.6f);
+                c.Fill(ln, Hex(0x9aa0c0, 0.8f));
+            }
+        }
+        Path pen;
+        pen.AddStroke({{438, 452}, {468, 440}}, 1.8f);
+        c.Fill(pen, Hex(0x3a2a4a));
+        c.Fill(Poly({{466, 441}, {476, 430}, {482, 426}, {478, 436}}), Hex(0xf0f0f8));  // the quill's feather
     } else if (v == 1) {
         // rowing boat
         Pose sit = PoseIdle();
@@ -1342,7 +1357,7 @@ Canvas Cg9(int v) {
                 k.right.hand = {1.25f, -3.35f};
                 k.right.itemAngle = 172;
                 k.left.hand = {-0.5f, -3.0f};
-                DrawFigure(c, NERISA, {230, 482}, 410, k, EXPR_TIRED);
+                DrawFigure(c, NERISA, {230, 458}, 410, k, EXPR_TIRED);
             }
             if (v == 9) {
                 // the fire breaks on メグ's barrier; inside it ネリサ stands before her, sword up
@@ -1533,25 +1548,27 @@ Canvas Cg12(int v) {
     c.Fill(Poly({{-5, 600}, {-5, 420}, {805, 430}, {805, 600}}), Linear({0, 420}, {0, 600}, Hex(0x3a3a30), Hex(0x16140e)));
     Pose sit = PoseIdle();
     sit.legs = LEGS_SIT;
-    V2 fire{400, 480};
+    V2 fire{400, 452};
     switch (v) {
         case 0:
         case 1: {
             Pose i = sit;
             i.look = -0.7f;
             i.left.hand = {-0.5f, -2.95f};
-            i.right.hand = {0.5f, -2.95f};
+            // the second cup she brought, in his hand on his knee
+            i.right.hand = {0.45f, -3.05f};
+            i.right.item = ITEM_CUP;
             i.kneeTurn = -0.18f;  // both turned towards the fire between them
-            SeatLog(c, {610, 530}, 420, 110);
-            DrawFigure(c, INSTRUCTOR, {610, 530}, 420, i, v == 0 ? EXPR_CONTENT : EXPR_NEUTRAL);
+            SeatLog(c, {610, 490}, 420, 110);
+            DrawFigure(c, INSTRUCTOR, {610, 490}, 420, i, v == 0 ? EXPR_CONTENT : EXPR_NEUTRAL);
             Pose n = sit;
             n.look = 0.7f;
             n.right.item = ITEM_CUP;
             n.right.hand = {0.15f, -3.9f};
             n.left.hand = {-0.12f, -3.75f};
             n.kneeTurn = 0.2f;
-            SeatLog(c, {190, 525}, 390, 100);
-            DrawFigure(c, NERISA, {190, 525}, 390, n, v == 0 ? EXPR_SMILE : EXPR_NEUTRAL);
+            SeatLog(c, {190, 485}, 390, 100);
+            DrawFigure(c, NERISA, {190, 485}, 390, n, v == 0 ? EXPR_SMILE : EXPR_NEUTRAL);
             break;
         }
         case 2: {
@@ -1573,18 +1590,21 @@ Canvas Cg12(int v) {
         }
         case 3: {
             // his hand rests on her head
-            // she sits on a log by the fire, head bowed, hands in her lap; his hand rests on her head
+            // she sits on a log by the fire, head bowed, her cup in her lap; his hand rests on her head
             Pose n = With(sit, false, false, true);
-            n.left.hand = {-0.2f, -2.95f};
-            n.right.hand = {0.2f, -2.95f};
+            n.left.hand = {-0.14f, -2.95f};
+            n.right.hand = {0.06f, -3.0f};
+            n.right.item = ITEM_CUP;
             n.kneeTurn = 0.15f;
-            SeatLog(c, {300, 530}, 390, 100);
-            DrawFigure(c, NERISA, {300, 530}, 390, n, EXPR_SAD);
+            SeatLog(c, {300, 490}, 390, 100);
+            DrawFigure(c, NERISA, {300, 490}, 390, n, EXPR_SAD);
             Pose i = PoseIdle();
             i.left.hand = {-1.8f, -3.98f};
             i.left.grip = GRIP_RELAXED;
-            DrawFigure(c, INSTRUCTOR, {430, 540}, 450, i, EXPR_CONTENT);
-            fire = {640, 490};
+            i.right.hand = {0.42f, -3.75f};
+            i.right.item = ITEM_CUP;  // the cup she brought him
+            DrawFigure(c, INSTRUCTOR, {430, 500}, 450, i, EXPR_CONTENT);
+            fire = {640, 458};
             break;
         }
         case 4: {
@@ -1593,8 +1613,8 @@ Canvas Cg12(int v) {
             i.left.hand = {-0.5f, -2.95f};
             i.right.hand = {0.5f, -2.95f};
             i.kneeTurn = -0.18f;
-            SeatLog(c, {600, 530}, 420, 110);
-            DrawFigure(c, INSTRUCTOR, {600, 530}, 420, i, EXPR_NEUTRAL);
+            SeatLog(c, {600, 490}, 420, 110);
+            DrawFigure(c, INSTRUCTOR, {600, 490}, 420, i, EXPR_NEUTRAL);
             Pose n = PoseIdle();
             n.left.hand = {-0.3f, -3.9f};
             n.right.hand = {0.3f, -3.9f};
