@@ -880,7 +880,7 @@ Canvas Cg7(int v) {
             }
             DrawFigure(c, INSTRUCTOR, {620, 590}, 410, PoseArmsCrossed(), EXPR_CONTENT);
             DrawFigure(c, MEG, {420, 600}, 350, v == 11 ? PoseWave(true) : PoseHold(ITEM_STAFF), EXPR_AMAZED);
-            DrawFigure(c, NERISA, {230, 605}, 370, n, EXPR_AMAZED);
+            DrawFigure(c, NERISA, {230, v == 11 ? 545.0f : 605.0f}, 370, n, EXPR_AMAZED);  // kneeling by the flower, in view
             break;
         }
         case 6: {

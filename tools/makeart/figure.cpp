@@ -835,9 +835,14 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
                 leg(-1, {-0.2f, hipY}, kneeL, {-0.9f, -0.15f}, true);
                 leg(1, {0.2f, hipY}, kneeR, {0.9f, -0.15f}, true);
             } else {
-                // the thighs now; the shins stand in front of the lap and are drawn after the body
+                // the thighs now; the shins stand in front of the lap and are drawn after the body,
+                // except under メグ's long skirt, which falls over them from the knees
                 leg(-1, {-0.2f, hipY}, kneeL, kneeL, true, LEG_KNEE_DOWN);
                 leg(1, {0.2f, hipY}, kneeR, kneeR, true, LEG_KNEE_DOWN);
+                if (who == MEG) {
+                    leg(-1, {-0.2f, hipY}, kneeL, {-0.24f, -0.16f}, false, LEG_SHIN);
+                    leg(1, {0.2f, hipY}, kneeR, {0.24f, -0.16f}, false, LEG_SHIN);
+                }
             }
             break;
         case LEGS_KNEEL:
@@ -983,7 +988,7 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
                    Hex(0x2e1e10));
     }
 
-    if (lap && pose.legs == LEGS_SIT_FLOOR) {
+    if (lap && pose.legs == LEGS_SIT_FLOOR && who != MEG) {
         // sitting on the ground with the knees drawn up before the belly: the shins come down
         // towards the viewer in front of the lap
         leg(-1, {-0.2f, hipY}, kneeL, {-0.24f, -0.16f}, false, LEG_SHIN);
