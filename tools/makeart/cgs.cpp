@@ -1065,21 +1065,6 @@ Canvas Cg8(int v) {
         m.look = -0.7f;
         DrawFigure(c, MEG, {500, 440}, 390, m, EXPR_SMILE);
         c.Fill(Poly({{600, 418}, {690, 418}, {680, 458}, {610, 458}}), Hex(0xc8945a));  // the basket beside her
-        // letter paper and a pen laid out on the blanket between them
-        for (int k = 0; k < 2; ++k) {
-            V2 o{386.0f + k * 22, 428.0f + k * 6};
-            c.Fill(Poly({o, o + V2{40, -4}, o + V2{44, 26}, o + V2{4, 30}}), Hex(0x6b5a44));
-            c.Fill(Poly({o + V2{1, 1}, o + V2{39, -3}, o + V2{43, 25}, o + V2{5, 29}}), Hex(0xfbf6e8));
-            for (int i = 0; i < 4; ++i) {
-                Path ln;
-                ln.AddStroke({o + V2{8, 7.0f + i * 5}, o + V2{36, 4.0f + i * 5}}, 0.6f);
-                c.Fill(ln, Hex(0x9aa0c0, 0.8f));
-            }
-        }
-        Path pen;
-        pen.AddStroke({{438, 452}, {468, 440}}, 1.8f);
-        c.Fill(pen, Hex(0x3a2a4a));
-        c.Fill(Poly({{466, 441}, {476, 430}, {482, 426}, {478, 436}}), Hex(0xf0f0f8));  // the quill's feather
     } else if (v == 1) {
         // rowing boat
         Pose sit = PoseIdle();
@@ -1113,7 +1098,7 @@ Canvas Cg8(int v) {
     } else {
         // the end of the jetty, seen from behind: the two sit on its edge, their feet in the water beyond
         // kept above the message window, which covers the lowest fifth of the picture
-        const float edge = 428, seat = edge + 40, feet = edge + 96;
+        const float edge = 428, seat = edge + 8;
         for (float x : {385.0f, 465.0f})
             for (int k = 0; k < 3; ++k) {
                 Path ring;
@@ -1134,14 +1119,16 @@ Canvas Cg8(int v) {
             c.Fill(Poly({{x - 24, seat - 2}, {x + 24, seat - 2}, {x + 18 + drift, 610}, {x - 30 + drift, 610}}), Hex(0x2a1a14, 0.4f));
             c.Fill(Ellipse({x, seat - 1}, 34, 6), Hex(0x2a1a14, 0.45f));
         }
+        // seen from behind they rest on the end board, hands on the boards beside them, their shins
+        // hanging beyond the edge out of sight
         Pose back = PoseIdle();
         back.back = true;
         back.legs = LEGS_SIT;
-        Canvas pair(800, 600);
-        DrawFigure(pair, NERISA, {385, feet}, 300, back, EXPR_NEUTRAL);
-        DrawFigure(pair, MEG, {465, feet}, 280, back, EXPR_NEUTRAL);
-        pair.Fill(Rect(-5, seat, 810, 120), Hex(0xffffff), BLEND_ERASE);  // legs hang over the edge, out of sight
-        c.Composite(pair);
+        back.left.hand = {-0.72f, -3.12f};
+        back.right.hand = {0.72f, -3.12f};
+        auto feetAt = [&](float x, float h) { return V2{x, seat + 1.46f * h / 6.25f}; };
+        DrawFigure(c, NERISA, feetAt(385, 300), 300, back, EXPR_NEUTRAL);
+        DrawFigure(c, MEG, feetAt(465, 280), 280, back, EXPR_NEUTRAL);
     }
     GradeFor(c, t);
     return c;
@@ -1321,7 +1308,8 @@ Canvas Cg9(int v) {
             back.back = true;
             back.right.item = ITEM_SWORD;
             back.right.itemAngle = 170;
-            DrawFigure(c, NERISA, {400, 600}, 300, back, EXPR_NEUTRAL);
+            // she stands to the left of the pedestal, so it shows in its shaft of light beside her
+            DrawFigure(c, NERISA, {290, 600}, 300, back, EXPR_NEUTRAL);
             break;
         }
         case 5:
@@ -1517,20 +1505,30 @@ Canvas Cg11() {
                 }
         }
     };
-    houses(16, -10, 55, 470, 30, 70, Hex(0x22243e), 6);
-    houses(9, -40, 100, 560, 50, 90, Hex(0x1a1a30), 9);
-    Pose sit = PoseIdle();
-    sit.back = true;
-    sit.backClothes = true;
-    sit.legs = LEGS_SIT;
-    DrawFigure(c, NERISA, {350, 640}, 400, sit, EXPR_NEUTRAL);
-    DrawFigure(c, MEG, {455, 640}, 375, sit, EXPR_NEUTRAL);
-    // the near slope of the roof below the ridge they sit on, tiles in rows
-    c.Fill(Poly({{-5, 600}, {-5, 548}, {805, 538}, {805, 600}}), Linear({0, 538}, {0, 600}, Hex(0x6a4a5a), Hex(0x2a1e28)));
-    c.Fill(Poly({{-5, 552}, {-5, 544}, {805, 534}, {805, 542}}), Hex(0x7a5a68));
-    for (int i = 0; i < 4; ++i) {
+    houses(16, -10, 55, 425, 30, 70, Hex(0x22243e), 6);
+    houses(9, -40, 100, 470, 50, 90, Hex(0x1a1a30), 9);
+    // the ridge they sit on runs across the picture above the message window, so their hands show:
+    // the near hands lie side by side on the ridge tiles, little fingers touching
+    const float ridge = 455;
+    Pose n = PoseIdle(), m = PoseIdle();
+    n.back = m.back = true;
+    n.legs = m.legs = LEGS_SIT;
+    n.left.hand = {-0.76f, -3.22f};
+    n.right.hand = {1.0f, -3.0f};
+    m.left.hand = {-1.05f, -3.0f};
+    m.right.hand = {0.76f, -3.22f};
+    const float nH = 400, mH = 375;
+    auto feetOn = [&](float x, float h) { return V2{x, ridge + 1.46f * h / 6.25f}; };
+    DrawFigure(c, NERISA, feetOn(334, nH), nH, n, EXPR_NEUTRAL);
+    DrawFigure(c, MEG, feetOn(468, mH), mH, m, EXPR_NEUTRAL);
+    // the near slope of the roof falls away below the ridge, tiles in rows
+    c.Fill(Poly({{-5, 600}, {-5, ridge + 9}, {805, ridge + 3}, {805, 600}}), Linear({0, ridge}, {0, 600}, Hex(0x6a4a5a), Hex(0x2a1e28)));
+    Path cap;
+    cap.AddStroke({{-5, ridge + 8}, {805, ridge + 2}}, 5);
+    c.Fill(cap, Hex(0x7a5a68));
+    for (int i = 0; i < 8; ++i) {
         Path row;
-        row.AddStroke({{-5, 562.0f + i * 12}, {805, 552.0f + i * 12}}, 1.2f);
+        row.AddStroke({{-5, ridge + 20.0f + i * 15}, {805, ridge + 14.0f + i * 15}}, 1.2f);
         c.Fill(row, Hex(0x1a1018, 0.5f));
     }
     c.Grade({0.55f, 0.6f, 0.85f, 1}, {0, 0.01f, 0.04f, 0});

@@ -580,6 +580,234 @@ void DrawLap(const Fig& f, CharId who, const Look& L, float waistY, float hipY, 
     }
 }
 
+// ---- a figure seen from behind
+// Its own left is on the viewer's left, so what the front view wears on the right side of the
+// picture (メグ's ribbon, the instructor's grey streak and scabbard) moves to the left.
+
+// Where the body meets the seat: a figure sitting seen from behind rests on it, its legs out of sight
+// beyond the edge or the ridge.
+float BackSeatY(float drop) { return -3.05f + drop + 0.14f; }
+
+bool SeatedFromBehind(const Pose& pose) {
+    return pose.back && (pose.legs == LEGS_SIT || pose.legs == LEGS_SIT_FLOOR);
+}
+
+// The back of every garment: no collar bow, buttons, buckle or front trim. Seated, the skirt or
+// coat tails spread on the seat instead of hanging over the legs.
+void DrawBackClothes(const Fig& f, CharId who, const Look& L, const Pose& pose, const std::vector<V2>& torso, float drop) {
+    const bool seated = SeatedFromBehind(pose);
+    const float seat = BackSeatY(drop) - drop;  // in the body's own units (B() adds the drop)
+    const float sh = L.shoulder;
+    if (who == NERISA) {
+        if (seated)
+            f.Part(f.Smooth({{-0.32f, -3.62f}, {0.32f, -3.62f}, {0.5f, -3.1f}, {0.68f, seat - 0.02f}, {0, seat + 0.03f},
+                             {-0.68f, seat - 0.02f}, {-0.5f, -3.1f}}),
+                   f.Grad(Shade(L.bottom, 1.2f), L.bottomShade, {-0.3f, -3.6f}, {0.5f, seat}), Shade(L.bottom, 0.45f));
+        else
+            f.Part(f.Poly({{-0.32f, -3.62f}, {0.32f, -3.62f}, {0.64f, -2.55f}, {0.32f, -2.5f}, {0, -2.55f}, {-0.32f, -2.5f},
+                           {-0.64f, -2.55f}}),
+                   f.Grad(Shade(L.bottom, 1.2f), L.bottomShade, {-0.3f, -3.6f}, {0.5f, -2.6f}), Shade(L.bottom, 0.45f));
+        for (float x : {-0.3f, 0.0f, 0.3f}) {
+            Path pleat = f.Stroke({{x * 0.45f, -3.45f}, {x * (seated ? 1.6f : 1.0f), seated ? seat - 0.06f : -2.58f}}, {0.012f, 0.012f});
+            f.c.Fill(pleat, WithAlpha(Shade(L.bottom, 0.55f), 0.7f));
+        }
+        // the vest closes all round: from behind it is one teal back over the blouse
+        f.Part(f.Smooth(torso), f.Grad(Hex(0xfbf3e4), Hex(0xd9ccb4), {-0.3f, -4.6f}, {0.4f, -3.2f}), Hex(0x8a7a62));
+        std::vector<V2> vest = torso;
+        for (V2& p : vest) {
+            if (p.y < -4.5f) p.y += 0.06f;  // the blouse shows above the vest at the neck and shoulders
+            if (std::fabs(p.x) > sh - 0.02f) p.x *= 0.94f;
+        }
+        f.Part(f.Smooth(vest), f.Grad(Shade(L.top, 1.15f), L.topShade, {-0.3f, -4.6f}, {0.4f, -3.1f}), Shade(L.top, 0.45f));
+        Path seam = f.Stroke({{0, -4.52f}, {0, -3.1f}}, {0.012f, 0.012f});
+        f.c.Fill(seam, WithAlpha(Shade(L.top, 0.5f), 0.7f));
+        for (float s : {-1.0f, 1.0f})  // darts shaping the back
+            f.c.Fill(f.Stroke({{0.2f * s, -4.2f}, {0.22f * s, -3.75f}}, {0.008f, 0.008f}), WithAlpha(Shade(L.top, 0.5f), 0.5f));
+        f.Part(f.Poly({{-0.31f, -3.68f}, {0.31f, -3.68f}, {0.33f, -3.54f}, {-0.33f, -3.54f}}), Hex(0x6b4226), Hex(0x3a2214));
+        f.Part(f.Poly({{-0.15f, -4.68f}, {0.15f, -4.68f}, {0.17f, -4.56f}, {-0.17f, -4.56f}}), Hex(0xf3e9d6), Hex(0x8a7a62));
+    } else if (who == MEG) {
+        if (seated)
+            f.Part(f.Smooth({{-0.3f, -3.62f}, {0.3f, -3.62f}, {0.56f, -3.0f}, {0.78f, seat - 0.03f}, {0, seat + 0.04f},
+                             {-0.78f, seat - 0.03f}, {-0.56f, -3.0f}}),
+                   f.Grad(Shade(L.bottom, 1.3f), L.bottomShade, {-0.4f, -3.5f}, {0.6f, seat}), Shade(L.bottom, 0.45f));
+        else {
+            f.Part(f.Poly({{-0.3f, -3.62f}, {0.3f, -3.62f}, {0.62f, -0.75f}, {0.75f, -0.38f}, {0.3f, -0.32f}, {0, -0.36f},
+                           {-0.3f, -0.32f}, {-0.75f, -0.38f}, {-0.62f, -0.75f}}),
+                   f.Grad(Shade(L.bottom, 1.3f), L.bottomShade, {-0.4f, -3.5f}, {0.6f, -0.4f}), Shade(L.bottom, 0.45f));
+            Path hem = f.Stroke({{-0.74f, -0.45f}, {-0.3f, -0.4f}, {0, -0.44f}, {0.3f, -0.4f}, {0.74f, -0.45f}},
+                                {0.03f, 0.03f, 0.03f, 0.03f, 0.03f});
+            f.c.Fill(hem, L.trim);
+        }
+        f.Part(f.Smooth(torso), f.Grad(Shade(L.top, 1.15f), L.topShade, {-0.3f, -4.6f}, {0.4f, -3.2f}), Shade(L.top, 0.45f));
+        // the square flap of the sailor collar lies over the shoulder blades
+        f.Part(f.Poly({{-0.36f, -4.62f}, {0.36f, -4.62f}, {0.33f, -4.0f}, {-0.33f, -4.0f}}), Hex(0xfbf6ee), Hex(0x9a8a7a));
+        Path stripe = f.Stroke({{-0.28f, -4.08f}, {0.28f, -4.08f}}, {0.018f, 0.018f});
+        stripe.Append(f.Stroke({{-0.28f, -4.08f}, {-0.3f, -4.56f}}, {0.018f, 0.018f}));
+        stripe.Append(f.Stroke({{0.28f, -4.08f}, {0.3f, -4.56f}}, {0.018f, 0.018f}));
+        f.c.Fill(stripe, Hex(0xd83a4a));
+        f.Part(f.Poly({{-0.31f, -3.7f}, {0.31f, -3.7f}, {0.32f, -3.56f}, {-0.32f, -3.56f}}), L.trim, Hex(0x8a6a2a));
+    } else {
+        // the coat's back: a vent up the middle of its skirts, no placket or buttons
+        if (seated)
+            f.Part(f.Smooth({{-0.44f, -3.6f}, {0.44f, -3.6f}, {0.6f, -3.0f}, {0.72f, seat - 0.03f}, {0, seat + 0.04f},
+                             {-0.72f, seat - 0.03f}, {-0.6f, -3.0f}}),
+                   f.Grad(Shade(L.top, 1.2f), L.topShade, {-0.4f, -3.5f}, {0.6f, seat}), Shade(L.top, 0.45f));
+        else {
+            f.Part(f.Poly({{-0.44f, -3.6f}, {0.44f, -3.6f}, {0.62f, -1.35f}, {0.1f, -1.3f}, {0.0f, -2.6f}, {-0.1f, -1.3f},
+                           {-0.62f, -1.35f}}),
+                   f.Grad(Shade(L.top, 1.2f), L.topShade, {-0.4f, -3.5f}, {0.6f, -1.4f}), Shade(L.top, 0.45f));
+            Path hemTrim = f.Stroke({{-0.62f, -1.37f}, {-0.1f, -1.32f}}, {0.025f, 0.025f});
+            hemTrim.Append(f.Stroke({{0.1f, -1.32f}, {0.62f, -1.37f}}, {0.025f, 0.025f}));
+            f.c.Fill(hemTrim, L.trim);
+        }
+        f.Part(f.Smooth(torso), f.Grad(Shade(L.top, 1.2f), L.topShade, {-0.4f, -4.6f}, {0.5f, -3.1f}), Shade(L.top, 0.45f));
+        Path seam = f.Stroke({{0, -4.5f}, {0, -3.7f}}, {0.012f, 0.012f});
+        f.c.Fill(seam, WithAlpha(Shade(L.top, 0.45f), 0.7f));
+        f.Part(f.Poly({{-0.4f, -3.7f}, {0.4f, -3.7f}, {0.42f, -3.52f}, {-0.42f, -3.52f}}), Hex(0x3a2a22), Hex(0x1a120e));
+        // his scabbard hangs at his left side, now on the viewer's left
+        f.Part(f.Stroke({{-0.42f, -3.5f}, {-0.85f, -1.7f}}, {0.06f, 0.05f}), Hex(0x3a2a2a), Hex(0x140c0c));
+    }
+    if (pose.sheathed && who != INSTRUCTOR) {
+        const V2 mouth{-0.36f, -3.52f}, tip{-0.78f, -1.66f};
+        const V2 along = Normalized(tip - mouth);
+        f.Part(f.Stroke({mouth, tip}, {0.055f, 0.045f}), f.Grad(Hex(0x6b4a34), Hex(0x3e2a1e), mouth, tip), Hex(0x1e120c));
+        f.Part(f.Stroke({tip - along * 0.14f, tip}, {0.05f, 0.046f}), L.trim, Hex(0x6b4a1e));
+        f.Part(f.Ell(mouth - along * 0.4f, 0.055f, 0.055f), L.trim, Hex(0x6b4a1e));
+    }
+}
+
+// What covers the back: the instructor's cape, the travel cloak, a pack with its bedroll. Drawn over
+// the back and the arms that hang at the sides.
+void DrawBackCover(const Fig& f, CharId who, const Look& L, const Pose& pose, float drop) {
+    const float sh = L.shoulder;
+    const bool seated = SeatedFromBehind(pose);
+    const float seat = BackSeatY(drop) - drop;
+    auto folds = [&](float top, float bottom, float spread, RGBA colour) {
+        for (float x : {-0.55f, -0.2f, 0.2f, 0.55f}) {
+            Path fold = f.Stroke({{x * spread * 0.5f, top + 0.4f}, {x * spread, bottom - 0.05f}}, {0.006f, 0.02f});
+            f.c.Fill(fold, colour);
+        }
+    };
+    if (who == INSTRUCTOR) {
+        // the cape falls from both shoulders over his back, to below the knees or onto the seat
+        float hem = seated ? seat : -1.1f, flare = seated ? 0.22f : 0.32f;
+        f.Part(f.Smooth({{-sh + 0.05f, -4.62f}, {0, -4.66f}, {sh - 0.05f, -4.62f}, {sh + 0.06f, -4.4f}, {sh + flare, hem + 0.05f},
+                         {0, hem + 0.08f}, {-sh - flare, hem + 0.05f}, {-sh - 0.06f, -4.4f}}),
+               f.Grad(Hex(0x9a3a4a), Hex(0x4e1822), {-0.3f, -4.6f}, {0.4f, hem}), Hex(0x2a0c12));
+        folds(-4.6f, hem, sh + flare, Hex(0x3a0e18, 0.55f));
+        // the collar stands above the cape, the shoulder boards sit on its edge
+        f.Part(f.Poly({{-0.2f, -4.84f}, {0.2f, -4.84f}, {0.23f, -4.58f}, {-0.23f, -4.58f}}), Shade(L.top, 0.9f), Shade(L.top, 0.4f));
+        for (float s : {-1.0f, 1.0f})
+            f.Part(f.Poly({{(sh - 0.28f) * s, -4.66f}, {(sh + 0.06f) * s, -4.6f}, {(sh + 0.08f) * s, -4.43f},
+                           {(sh - 0.26f) * s, -4.5f}}),
+                   L.trim, Hex(0x6b4a1e));
+    }
+    if (pose.cloak) {
+        // the travel cloak from behind: one sheet from the shoulders, its hood lying folded at the nape
+        float hem = seated ? seat : -2.2f;
+        f.Part(f.Smooth({{-sh + 0.02f, -4.64f}, {0, -4.68f}, {sh - 0.02f, -4.64f}, {sh + 0.08f, -4.42f}, {sh + 0.42f, hem + 0.02f},
+                         {0, hem + 0.07f}, {-sh - 0.42f, hem + 0.02f}, {-sh - 0.08f, -4.42f}}),
+               f.Grad(Hex(0x6e7d58), Hex(0x34402c), {-0.3f, -4.6f}, {0.5f, hem}), Hex(0x1e2618));
+        folds(-4.6f, hem, sh + 0.4f, Hex(0x1e2618, 0.45f));
+        f.Part(f.Smooth({{-0.3f, -4.7f}, {0, -4.76f}, {0.3f, -4.7f}, {0.26f, -4.38f}, {0, -4.26f}, {-0.26f, -4.38f}}),
+               f.Grad(Hex(0x7a8a62), Hex(0x46533a), {0, -4.75f}, {0, -4.3f}), Hex(0x1e2618));
+    }
+    if (pose.pack) {
+        // the pack itself: canvas body, a flap with two buckled straps, the bedroll across the top
+        const RGBA canvasTop = Hex(0x9a7a50), canvasLow = Hex(0x6e5434), packLine = Hex(0x3a2a18);
+        for (float s : {-1.0f, 1.0f})
+            f.Part(f.Stroke({{(sh - 0.16f) * s, -4.66f}, {(sh - 0.02f) * s, -4.5f}}, {0.05f, 0.05f}), Hex(0x6b4a2a), Hex(0x2e1e10));
+        f.Part(f.Smooth({{-sh + 0.04f, -4.75f}, {sh - 0.04f, -4.75f}, {sh + 0.02f, -3.35f}, {0, -3.28f}, {-sh - 0.02f, -3.35f}}),
+               f.Grad(canvasTop, canvasLow, {0, -4.75f}, {0, -3.3f}), packLine);
+        f.Part(f.Smooth({{-sh + 0.02f, -4.78f}, {sh - 0.02f, -4.78f}, {sh - 0.04f, -4.2f}, {0, -4.12f}, {-sh + 0.04f, -4.2f}}),
+               f.Grad(Shade(canvasTop, 1.1f), canvasTop, {0, -4.78f}, {0, -4.15f}), packLine);
+        for (float x : {-0.18f, 0.18f}) {
+            f.Part(f.Stroke({{x, -4.3f}, {x, -3.6f}}, {0.035f, 0.035f}), Hex(0x6b4a2a), Hex(0x2e1e10));
+            f.Part(f.Poly({{x - 0.05f, -3.95f}, {x + 0.05f, -3.95f}, {x + 0.05f, -3.85f}, {x - 0.05f, -3.85f}}), L.trim, Hex(0x6b4a1e));
+        }
+        f.Part(f.Stroke({{-sh - 0.3f, -4.9f}, {sh + 0.3f, -4.9f}}, {0.13f, 0.13f}), Hex(0x8a4a3a), Hex(0x3a1e16));
+        for (float x : {-sh - 0.1f, sh + 0.1f}) f.c.Fill(f.Stroke({{x, -5.02f}, {x, -4.78f}}, {0.012f, 0.012f}), Hex(0x3a1e16, 0.8f));
+    }
+}
+
+// The back of the head: hair all over, the ears at the sides where the hair leaves them.
+void DrawBackHead(const Fig& f, CharId who, const Look& L, V2 headC, float hs) {
+    auto H = [&](float x, float y) { return V2{headC.x + x * hs, headC.y + y * hs}; };
+    const RGBA hairLine = Shade(L.hairShade, 0.6f), skinLine = Shade(SKIN_SHADE, 0.55f);
+    auto strands = [&](const std::vector<std::vector<V2>>& lines, RGBA colour) {
+        for (const auto& ln : lines) {
+            std::vector<V2> pts;
+            std::vector<float> radii;
+            for (size_t i = 0; i < ln.size(); ++i) {
+                pts.push_back(H(ln[i].x, ln[i].y));
+                radii.push_back(i == 0 || i + 1 == ln.size() ? 0.005f : 0.014f);
+            }
+            f.c.Fill(f.Stroke(pts, radii), colour);
+        }
+    };
+    // ears stand out at the sides where the hair leaves them (メグ's bob covers hers)
+    auto ears = [&]() {
+        if (who != MEG)
+            for (float s : {-1.0f, 1.0f}) f.Part(f.Ell(H(0.52f * s, 0.08f), 0.055f, 0.1f), SKIN_SHADE, skinLine);
+    };
+    if (who == NERISA) {
+        // drawn up from the nape and the temples to the tie of her ponytail
+        const V2 tie{0, -0.22f};
+        f.Part(f.Smooth({H(-0.53f, -0.12f), H(-0.42f, -0.48f), H(0, -0.6f), H(0.42f, -0.48f), H(0.53f, -0.12f), H(0.48f, 0.22f),
+                         H(0.3f, 0.44f), H(0, 0.5f), H(-0.3f, 0.44f), H(-0.48f, 0.22f)}),
+               f.Grad(L.hairLight, L.hairShade, H(-0.3f, -0.6f), H(0.3f, 0.5f)), hairLine);
+        strands({{{-0.44f, 0.22f}, {-0.28f, 0.05f}, tie}, {{-0.2f, 0.44f}, {-0.12f, 0.15f}, tie}, {{0.2f, 0.44f}, {0.12f, 0.15f}, tie},
+                 {{0.44f, 0.22f}, {0.28f, 0.05f}, tie}, {{-0.4f, -0.45f}, {-0.22f, -0.36f}, tie}, {{0.4f, -0.45f}, {0.22f, -0.36f}, tie}},
+                WithAlpha(hairLine, 0.6f));
+        Path sheen = f.Stroke({H(-0.34f, -0.4f), H(-0.12f, -0.5f)}, {0.02f, 0.03f});
+        f.c.Fill(sheen, WithAlpha(Shade(L.hairLight, 1.3f), 0.5f));
+        // the ponytail hangs from the tie down the middle of her back
+        f.Part(f.Stroke({H(0, -0.2f), H(0.06f, 0.35f), H(0.02f, 1.2f), H(0.06f, 1.8f), H(0.02f, 2.2f)}, {0.15f, 0.19f, 0.16f, 0.1f, 0.03f}),
+               f.Grad(L.hairLight, L.hairShade, H(0, -0.2f), H(0, 2.1f)), hairLine);
+        strands({{{0.0f, 0.1f}, {0.04f, 0.9f}, {0.03f, 1.9f}}, {{-0.08f, 0.2f}, {-0.06f, 1.0f}, {0.0f, 1.7f}},
+                 {{0.1f, 0.2f}, {0.12f, 1.0f}, {0.06f, 1.7f}}},
+                WithAlpha(hairLine, 0.5f));
+        f.Part(f.Ell(H(0, -0.2f), 0.11f, 0.07f), Hex(0x2f8f8a), Hex(0x12484a));
+        ears();
+    } else if (who == MEG) {
+        // the bob from behind: full at the nape, the ends turned in
+        std::vector<V2> bob = {H(-0.62f, -0.1f), H(-0.46f, -0.5f), H(0, -0.66f), H(0.46f, -0.5f), H(0.62f, -0.1f), H(0.66f, 0.4f)};
+        for (int i = 0; i <= 8; ++i) {
+            float x = 0.62f - 1.24f * i / 8;
+            bob.push_back(H(x, 0.6f + (i % 2 ? 0.06f : 0.0f)));
+        }
+        bob.push_back(H(-0.66f, 0.4f));
+        f.Part(f.Smooth(bob), f.Grad(L.hairLight, L.hairShade, H(-0.3f, -0.6f), H(0.3f, 0.65f)), hairLine);
+        strands({{{0, -0.55f}, {-0.36f, 0.0f}, {-0.46f, 0.55f}}, {{0, -0.55f}, {-0.16f, 0.1f}, {-0.18f, 0.6f}},
+                 {{0, -0.55f}, {0.04f, 0.1f}, {0.06f, 0.62f}}, {{0, -0.55f}, {0.24f, 0.05f}, {0.3f, 0.6f}},
+                 {{0, -0.55f}, {0.44f, 0.0f}, {0.54f, 0.5f}}},
+                WithAlpha(hairLine, 0.5f));
+        Path sheen = f.Stroke({H(-0.36f, -0.34f), H(0, -0.46f), H(0.36f, -0.34f)}, {0.02f, 0.035f, 0.02f});
+        f.c.Fill(sheen, WithAlpha(Shade(L.hairLight, 1.3f), 0.5f));
+        // the red ribbon's bow on her left, its tails hanging down the back of her hair
+        const V2 r = H(-0.42f, -0.45f);
+        const RGBA red = Hex(0xe0404e), redLine = Hex(0x6b1a24);
+        f.Part(f.Poly({r, r + V2{-0.1f, 0.34f}, r + V2{0.0f, 0.36f}}), Hex(0xc8323f), redLine);
+        f.Part(f.Poly({r, r + V2{0.08f, 0.3f}, r + V2{0.16f, 0.27f}}), Hex(0xc8323f), redLine);
+        f.Part(f.Smooth({r, r + V2{-0.22f, -0.2f}, r + V2{-0.28f, 0.02f}}), red, redLine);
+        f.Part(f.Smooth({r, r + V2{0.2f, -0.24f}, r + V2{0.26f, -0.02f}}), red, redLine);
+        f.Part(f.Ell(r, 0.06f, 0.06f), Hex(0xc02a3a), redLine);
+    } else {
+        // short dark hair cut close at the nape, his grey streak now on the viewer's left
+        f.Part(f.Smooth({H(-0.5f, 0.05f), H(-0.54f, -0.3f), H(-0.36f, -0.56f), H(0, -0.64f), H(0.36f, -0.56f), H(0.54f, -0.3f),
+                         H(0.5f, 0.05f), H(0.42f, 0.3f), H(0.2f, 0.4f), H(0.06f, 0.48f), H(-0.06f, 0.48f), H(-0.2f, 0.4f), H(-0.42f, 0.3f)}),
+               f.Grad(L.hairLight, L.hairShade, H(-0.3f, -0.6f), H(0.3f, 0.45f)), hairLine);
+        strands({{{-0.4f, -0.4f}, {-0.36f, -0.05f}, {-0.32f, 0.26f}}, {{-0.14f, -0.52f}, {-0.12f, -0.1f}, {-0.12f, 0.34f}},
+                 {{0.12f, -0.52f}, {0.12f, -0.1f}, {0.12f, 0.34f}}, {{0.4f, -0.4f}, {0.36f, -0.05f}, {0.32f, 0.26f}}},
+                WithAlpha(Shade(L.hairShade, 0.5f), 0.6f));
+        Path sheen = f.Stroke({H(0.08f, -0.5f), H(0.3f, -0.42f)}, {0.02f, 0.03f});
+        f.c.Fill(sheen, WithAlpha(Shade(L.hairLight, 1.25f), 0.55f));
+        Path streak = f.Stroke({H(-0.12f, -0.6f), H(-0.26f, -0.4f), H(-0.36f, -0.14f)}, {0.06f, 0.07f, 0.03f});
+        f.c.Fill(streak, Hex(0xa8a6b8));
+        ears();
+    }
+}
+
 }  // namespace
 
 Pose PoseIdle() { return Pose(); }
@@ -684,20 +912,20 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
         f.c.Fill(f.Ell(rest, rx, ry, false), RadialE(f.P(rest), rx * f.U, ry * f.U, WithAlpha(INK, 0.35f), WithAlpha(INK, 0)));
     }
 
-    // ---- behind the body: long hair, cape, cloak back
-    if (who == MEG) {
+    // ---- behind the body: long hair, cape, cloak back (from behind they are drawn over the back)
+    if (who == MEG && !pose.back) {
         f.Part(f.Smooth({H(-0.6f, -0.1f), H(-0.62f, 0.45f), H(-0.4f, 0.62f), H(0.4f, 0.62f), H(0.62f, 0.45f), H(0.6f, -0.1f),
                          H(0, -0.6f)}),
                L.hairShade, hairLine);
     }
-    if (male) {
+    if (male && !pose.back) {
         // on a seat the cape gathers behind him at the seat instead of falling to his calves
         const float capeEnd = lap ? -2.75f : -1.1f;
         f.Part(f.Poly({{-sh - 0.02f, -4.5f}, {sh + 0.02f, -4.5f}, {sh + 0.32f, capeEnd}, {0.2f, capeEnd + 0.1f},
                        {-0.2f, capeEnd + 0.05f}, {-sh - 0.32f, capeEnd - 0.05f}}),
                f.Grad(Hex(0x8e3442), Hex(0x4e1822), {0, -4.5f}, {0, capeEnd}), Hex(0x2a0c12));
     }
-    if (pose.pack) {
+    if (pose.pack && !pose.back) {
         // the pack rides higher than the shoulders, so its top and sides show round the body
         const RGBA canvasTop = Hex(0x9a7a50), canvasLow = Hex(0x6e5434), packLine = Hex(0x3a2a18);
         f.Part(f.Smooth({{-sh - 0.22f, -4.95f}, {sh + 0.22f, -4.95f}, {sh + 0.28f, -3.3f}, {-sh - 0.28f, -3.3f}}),
@@ -706,13 +934,13 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
         f.Part(f.Stroke({{-sh - 0.3f, -4.98f}, {sh + 0.3f, -4.98f}}, {0.13f, 0.13f}), Hex(0x8a4a3a), Hex(0x3a1e16));
     }
 
-    if (who == NERISA && !(pose.back && pose.backClothes)) {
+    if (who == NERISA && !pose.back) {
         // ponytail, swinging out to the right of her back (seen from behind it hangs down the middle)
         f.Part(f.Stroke({H(0.28f, -0.42f), H(0.62f, -0.1f), H(0.72f, 0.55f), H(0.62f, 1.35f), H(0.42f, 2.0f)},
                         {0.16f, 0.2f, 0.18f, 0.12f, 0.03f}),
                f.Grad(L.hairLight, L.hairShade, H(0.3f, -0.4f), H(0.6f, 1.8f)), hairLine);
     }
-    if (pose.cloak) {
+    if (pose.cloak && !pose.back) {
         f.Part(f.Poly({{-sh - 0.05f, -4.55f}, {sh + 0.05f, -4.55f}, {sh + 0.45f, -2.2f}, {-sh - 0.45f, -2.2f}}),
                f.Grad(Hex(0x5d6b4a), Hex(0x34402c), {0, -4.5f}, {0, -2.2f}), Hex(0x1e2618));
     }
@@ -801,10 +1029,7 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
     const float kneeX = male ? 0.42f : 0.36f;
     switch (pose.legs) {
         case LEGS_SIT: kneeL = {-kneeX, -1.05f}, kneeR = {kneeX, -1.05f}; break;
-        case LEGS_SIT_FLOOR:
-            if (pose.back) kneeL = {-0.62f, -0.95f}, kneeR = {0.62f, -0.95f};
-            else kneeL = {-0.16f, -1.5f}, kneeR = {0.16f, -1.5f};
-            break;
+        case LEGS_SIT_FLOOR: kneeL = {-0.16f, -1.5f}, kneeR = {0.16f, -1.5f}; break;
         case LEGS_KNEEL: kneeL = {-0.34f, -0.2f}, kneeR = {kneeX + 0.24f, -1.28f}; break;
         case LEGS_KNEEL_BOTH: kneeL = {-kneeX + 0.02f, -0.14f}, kneeR = {kneeX - 0.02f, -0.14f}; break;
         default: break;
@@ -812,6 +1037,9 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
     const float turn = mirror ? -pose.kneeTurn : pose.kneeTurn;  // the figure's units mirror with it
     kneeL.x += turn;
     kneeR.x += turn;
+    if (SeatedFromBehind(pose)) {
+        // seen from behind the thighs run away from the viewer and the shins hang beyond the seat
+    } else
     switch (pose.legs) {
         case LEGS_WIDE:
             leg(-1, {-0.2f, hipY}, {-0.42f, -1.62f}, {-0.6f, -0.22f}, false);
@@ -822,27 +1050,17 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
             leg(1, {0.18f, hipY}, {0.3f, -1.75f}, {0.26f, -0.45f}, true);
             break;
         case LEGS_SIT:
-            if (pose.back) {
-                leg(-1, {-0.2f, hipY}, {-0.3f, -1.35f}, {-0.32f, -0.18f}, true);
-                leg(1, {0.2f, hipY}, {0.3f, -1.35f}, {0.32f, -0.18f}, true);
-            } else {
-                leg(-1, {-0.2f, hipY}, kneeL, {kneeL.x + 0.05f + turn * 0.5f, -0.2f}, true, LEG_KNEE_FRONT);
-                leg(1, {0.2f, hipY}, kneeR, {kneeR.x - 0.05f + turn * 0.5f, -0.2f}, true, LEG_KNEE_FRONT);
-            }
+            leg(-1, {-0.2f, hipY}, kneeL, {kneeL.x + 0.05f + turn * 0.5f, -0.2f}, true, LEG_KNEE_FRONT);
+            leg(1, {0.2f, hipY}, kneeR, {kneeR.x - 0.05f + turn * 0.5f, -0.2f}, true, LEG_KNEE_FRONT);
             break;
         case LEGS_SIT_FLOOR:
-            if (pose.back) {
-                leg(-1, {-0.2f, hipY}, kneeL, {-0.9f, -0.15f}, true);
-                leg(1, {0.2f, hipY}, kneeR, {0.9f, -0.15f}, true);
-            } else {
-                // the thighs now; the shins stand in front of the lap and are drawn after the body,
-                // except under メグ's long skirt, which falls over them from the knees
-                leg(-1, {-0.2f, hipY}, kneeL, kneeL, true, LEG_KNEE_DOWN);
-                leg(1, {0.2f, hipY}, kneeR, kneeR, true, LEG_KNEE_DOWN);
-                if (who == MEG) {
-                    leg(-1, {-0.2f, hipY}, kneeL, {-0.24f, -0.16f}, false, LEG_SHIN);
-                    leg(1, {0.2f, hipY}, kneeR, {0.24f, -0.16f}, false, LEG_SHIN);
-                }
+            // the thighs now; the shins stand in front of the lap and are drawn after the body,
+            // except under メグ's long skirt, which falls over them from the knees
+            leg(-1, {-0.2f, hipY}, kneeL, kneeL, true, LEG_KNEE_DOWN);
+            leg(1, {0.2f, hipY}, kneeR, kneeR, true, LEG_KNEE_DOWN);
+            if (who == MEG) {
+                leg(-1, {-0.2f, hipY}, kneeL, {-0.24f, -0.16f}, false, LEG_SHIN);
+                leg(1, {0.2f, hipY}, kneeR, {0.24f, -0.16f}, false, LEG_SHIN);
             }
             break;
         case LEGS_KNEEL:
@@ -874,7 +1092,9 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
     // the skirt over the lap: a leg kneeling straight down keeps it hanging as when standing
     const V2 lapKneeL = pose.legs == LEGS_KNEEL ? Lerp({-0.2f, hipY}, kneeL, 0.5f) : kneeL;
     if (lap) DrawLap(f, who, L, -3.62f + drop, hipY, lapKneeL, kneeR, -0.42f);
-    if (who == NERISA) {
+    if (pose.back) {
+        DrawBackClothes(f, who, L, pose, torso, drop);
+    } else if (who == NERISA) {
         // skirt
         if (!lap) f.Part(f.Poly({{-0.32f, -3.62f}, {0.32f, -3.62f}, {0.64f, -2.55f}, {0.32f, -2.5f}, {0, -2.55f}, {-0.32f, -2.5f},
                        {-0.64f, -2.55f}}),
@@ -942,7 +1162,7 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
         // scabbard at his left hip; seated, it lies out to the side along the seat
         f.Part(f.Stroke({{0.42f, -3.5f}, lap ? V2{1.25f, -2.75f} : V2{0.85f, -1.7f}}, {0.06f, 0.05f}), Hex(0x3a2a2a), Hex(0x140c0c));
     }
-    if (pose.sheathed && !male) {
+    if (pose.sheathed && !male && !pose.back) {
         // a sword in its scabbard at the left hip, the hilt up by the belt
         const V2 mouth{0.36f, -3.52f}, tip{0.78f, -1.66f};
         const V2 along = Normalized(tip - mouth), across{along.y, -along.x};
@@ -954,7 +1174,7 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
                        mouth - along * 0.05f - across * 0.17f}),
                L.trim, Hex(0x6b4a1e));
     }
-    if (pose.cloak) {
+    if (pose.cloak && !pose.back) {
         // cloak front flaps and clasp, bag strap
         for (float s : {-1.0f, 1.0f})
             f.Part(f.Poly({{0.15f * s, -4.62f}, {(sh + 0.06f) * s, -4.55f}, {(sh + 0.42f) * s, -2.25f}, {(sh - 0.05f) * s, -2.3f}}),
@@ -963,25 +1183,7 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
         f.Part(f.Stroke({{-0.42f, -4.5f}, {0.4f, -3.4f}}, {0.04f, 0.04f}), Hex(0x7b4a2e), Hex(0x3a2214));
     }
 
-    if (pose.back && pose.backClothes) {
-        // from behind the front's neckline, buttons and bows are hidden: the plain back of the top,
-        // a collar band, and on メグ the square flap of the sailor collar
-        if (who == NERISA) {
-            f.Part(f.Smooth(torso), f.Grad(Shade(L.top, 1.15f), L.topShade, {-0.3f, -4.6f}, {0.4f, -3.1f}), Shade(L.top, 0.45f));
-            Path seam = f.Stroke({{0, -4.5f}, {0, -3.1f}}, {0.012f, 0.012f});
-            f.c.Fill(seam, WithAlpha(Shade(L.top, 0.5f), 0.7f));
-            f.Part(f.Poly({{-0.31f, -3.68f}, {0.31f, -3.68f}, {0.33f, -3.54f}, {-0.33f, -3.54f}}), Hex(0x6b4226), Hex(0x3a2214));
-            f.Part(f.Poly({{-0.15f, -4.68f}, {0.15f, -4.68f}, {0.17f, -4.56f}, {-0.17f, -4.56f}}), Hex(0xf3e9d6), Hex(0x8a7a62));
-        } else if (who == MEG) {
-            f.Part(f.Smooth(torso), f.Grad(Shade(L.top, 1.15f), L.topShade, {-0.3f, -4.6f}, {0.4f, -3.2f}), Shade(L.top, 0.45f));
-            f.Part(f.Poly({{-0.36f, -4.62f}, {0.36f, -4.62f}, {0.34f, -4.02f}, {-0.34f, -4.02f}}), Hex(0xfbf6ee), Hex(0x9a8a7a));
-            Path stripe = f.Stroke({{-0.3f, -4.1f}, {0.3f, -4.1f}}, {0.018f, 0.018f});
-            f.c.Fill(stripe, Hex(0xd83a4a));
-            f.Part(f.Poly({{-0.31f, -3.7f}, {0.31f, -3.7f}, {0.32f, -3.56f}, {-0.32f, -3.56f}}), L.trim, Hex(0x8a6a2a));
-        }
-    }
-
-    if (pose.pack) {
+    if (pose.pack && !pose.back) {
         // the pack's two shoulder straps
         for (float s : {-1.0f, 1.0f})
             f.Part(f.Stroke({{(sh - 0.14f) * s, -4.62f}, {(sh - 0.2f) * s, -3.75f}}, {0.055f, 0.05f}), Hex(0x6b4a2a),
@@ -1009,8 +1211,6 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
         f.Part(f.Smooth(face), f.Grad(SKIN, SKIN_SHADE, H(-0.2f, -0.2f), H(0.3f, 0.6f)), skinLine);
         // ears
         for (float s : {-1.0f, 1.0f}) f.Part(f.Ell(H(0.47f * s, 0.05f), 0.07f, 0.11f), SKIN_SHADE, skinLine);
-    } else {
-        f.Part(f.Ell(H(0, -0.05f), 0.5f, 0.55f), L.hairShade, hairLine);
     }
 
     // ---- face features
@@ -1167,22 +1367,7 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
             float a = PI * (1.08f + 0.84f * i / 16.0f);
             cap.push_back(H(std::cos(a) * R, std::sin(a) * R * 1.02f - 0.04f));
         }
-        if (pose.back) {
-            std::vector<V2> back = cap;
-            back.push_back(H(0.58f, 0.35f));
-            back.push_back(H(0.3f, 0.55f));
-            back.push_back(H(-0.3f, 0.55f));
-            back.push_back(H(-0.58f, 0.35f));
-            f.Part(f.Smooth(back), f.Grad(L.hairLight, L.hairShade, H(-0.3f, -0.6f), H(0.3f, 0.6f)), hairLine);
-            if (pose.backClothes) {
-                // strands falling from the crown, so the back of the head reads as hair, not a face
-                for (float x : {-0.36f, -0.18f, 0.0f, 0.18f, 0.36f}) {
-                    Path strand =
-                        f.Stroke({H(x * 0.4f, -0.5f), H(x * 1.05f, 0.0f), H(x * 1.1f, 0.45f)}, {0.008f, 0.016f, 0.006f});
-                    f.c.Fill(strand, WithAlpha(hairLine, 0.55f));
-                }
-            }
-        } else {
+        if (!pose.back) {
             cap.push_back(H(R - 0.02f, sideDrop));  // right side lock
             cap.push_back(H(R - 0.12f, sideDrop + 0.06f));
             cap.push_back(H(0.38f, -0.1f));
@@ -1211,7 +1396,7 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
                 f.c.Fill(streak, Hex(0x9a98a8));
             }
         }
-        if (who == MEG) {
+        if (who == MEG && !pose.back) {
             // red ribbon on the right of her head
             V2 r = H(0.42f, -0.45f);
             f.Part(f.Poly({r, r + V2{0.25f, -0.18f}, r + V2{0.28f, 0.1f}}), Hex(0xe0404e), Hex(0x6b1a24));
@@ -1221,10 +1406,6 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
         if (who == NERISA && !pose.back) {
             // hair tie of the ponytail peeking out
             f.Part(f.Ell(H(0.42f, -0.4f), 0.06f, 0.05f), Hex(0x2f8f8a), Hex(0x12484a));
-        }
-        if (who == NERISA && pose.back) {
-            f.Part(f.Stroke({H(0, -0.3f), H(0.05f, 0.5f), H(0, 1.4f), H(0.02f, 2.1f)}, {0.14f, 0.17f, 0.12f, 0.03f}),
-                   f.Grad(L.hairLight, L.hairShade, H(0, -0.3f), H(0, 2.0f)), hairLine);
         }
     }
 
@@ -1318,7 +1499,17 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
     };
     bool rightFirst = pose.crossed || supports(pose.left, pose.right);
     if (supports(pose.right, pose.left)) rightFirst = false;
-    if (rightFirst) {
+    if (pose.back) {
+        // from behind, arms that hang or rest go under the cape, cloak, pack and hair; a raised arm
+        // comes out over them
+        auto raised = [&](const Arm& a) { return a.hand.y < -4.45f; };
+        if (!raised(pose.left)) arm(pose.left, -1, pose.right);
+        if (!raised(pose.right)) arm(pose.right, 1, pose.left);
+        DrawBackCover(f, who, L, pose, drop);
+        DrawBackHead(f, who, L, headC, hs);
+        if (raised(pose.left)) arm(pose.left, -1, pose.right);
+        if (raised(pose.right)) arm(pose.right, 1, pose.left);
+    } else if (rightFirst) {
         arm(pose.right, 1, pose.left);
         arm(pose.left, -1, pose.right);
     } else {

@@ -62,8 +62,10 @@ struct Pose {
     Arm left, right;  // as the viewer sees them: left = screen left
     Pose() { left.hand = {-0.58f, -3.05f}; }
     Legs legs = LEGS_STAND;
-    bool back = false;  // seen from behind
-    bool backClothes = false;  // with back: the backs of collar, vest and hair instead of the front's details
+    // Seen from behind: the back of the head and hair and of every garment; cape, cloak and pack
+    // cover the back. Sitting (LEGS_SIT, LEGS_SIT_FLOOR) it rests on a seat just below the hips, its
+    // legs out of sight beyond it (a roof ridge, the end of a jetty).
+    bool back = false;
     bool cloak = false;
     bool pack = false;  // a travel pack on the back: its sides show past the shoulders, straps in front
     bool blush = false, sweat = false, tears = false, crossed = false;
