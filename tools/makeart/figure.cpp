@@ -493,6 +493,16 @@ void DrawItem(const Fig& f, Item item, V2 hand, float angleDeg) {
 }
 
 
+// The instructor's long coat below the belt as it hangs when he stands: two skirts, parted in front.
+void DrawCoatSkirts(const Fig& f, const Look& L) {
+    f.Part(f.Poly({{-0.44f, -3.6f}, {0.44f, -3.6f}, {0.62f, -1.35f}, {0.1f, -1.3f}, {0.0f, -2.6f}, {-0.1f, -1.3f},
+                   {-0.62f, -1.35f}}),
+           f.Grad(Shade(L.top, 1.2f), L.topShade, {-0.4f, -3.5f}, {0.6f, -1.4f}), Shade(L.top, 0.45f));
+    Path hemTrim = f.Stroke({{-0.62f, -1.37f}, {-0.1f, -1.32f}}, {0.025f, 0.025f});
+    hemTrim.Append(f.Stroke({{0.1f, -1.32f}, {0.62f, -1.37f}}, {0.025f, 0.025f}));
+    f.c.Fill(hemTrim, L.trim);
+}
+
 // The garment over the lap of a figure seen from the front that sits or kneels (figure units, the
 // body's drop applied): it runs from the waist over the foreshortened thighs towards the knees.
 // ネリサ's short skirt stops above the knees, メグ's long skirt falls on from the knees to hemY, the
@@ -652,14 +662,8 @@ void DrawBackClothes(const Fig& f, CharId who, const Look& L, const Pose& pose, 
             f.Part(f.Smooth({{-0.44f, -3.6f}, {0.44f, -3.6f}, {0.6f, -3.0f}, {0.72f, seat - 0.03f}, {0, seat + 0.04f},
                              {-0.72f, seat - 0.03f}, {-0.6f, -3.0f}}),
                    f.Grad(Shade(L.top, 1.2f), L.topShade, {-0.4f, -3.5f}, {0.6f, seat}), Shade(L.top, 0.45f));
-        else {
-            f.Part(f.Poly({{-0.44f, -3.6f}, {0.44f, -3.6f}, {0.62f, -1.35f}, {0.1f, -1.3f}, {0.0f, -2.6f}, {-0.1f, -1.3f},
-                           {-0.62f, -1.35f}}),
-                   f.Grad(Shade(L.top, 1.2f), L.topShade, {-0.4f, -3.5f}, {0.6f, -1.4f}), Shade(L.top, 0.45f));
-            Path hemTrim = f.Stroke({{-0.62f, -1.37f}, {-0.1f, -1.32f}}, {0.025f, 0.025f});
-            hemTrim.Append(f.Stroke({{0.1f, -1.32f}, {0.62f, -1.37f}}, {0.025f, 0.025f}));
-            f.c.Fill(hemTrim, L.trim);
-        }
+        else
+            DrawCoatSkirts(f, L);
         f.Part(f.Smooth(torso), f.Grad(Shade(L.top, 1.2f), L.topShade, {-0.4f, -4.6f}, {0.5f, -3.1f}), Shade(L.top, 0.45f));
         Path seam = f.Stroke({{0, -4.5f}, {0, -3.7f}}, {0.012f, 0.012f});
         f.c.Fill(seam, WithAlpha(Shade(L.top, 0.45f), 0.7f));
@@ -1138,14 +1142,7 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
         f.Part(f.Poly({{-0.31f, -3.7f}, {0.31f, -3.7f}, {0.32f, -3.56f}, {-0.32f, -3.56f}}), L.trim, Hex(0x8a6a2a));
     } else {
         // long coat over dark trousers
-        if (!lap) {
-            f.Part(f.Poly({{-0.44f, -3.6f}, {0.44f, -3.6f}, {0.62f, -1.35f}, {0.1f, -1.3f}, {0.0f, -2.6f}, {-0.1f, -1.3f},
-                           {-0.62f, -1.35f}}),
-                   f.Grad(Shade(L.top, 1.2f), L.topShade, {-0.4f, -3.5f}, {0.6f, -1.4f}), Shade(L.top, 0.45f));
-            Path hemTrim = f.Stroke({{-0.62f, -1.37f}, {-0.1f, -1.32f}}, {0.025f, 0.025f});
-            hemTrim.Append(f.Stroke({{0.1f, -1.32f}, {0.62f, -1.37f}}, {0.025f, 0.025f}));
-            f.c.Fill(hemTrim, L.trim);
-        }
+        if (!lap) DrawCoatSkirts(f, L);
         f.Part(f.Smooth(torso), f.Grad(Shade(L.top, 1.2f), L.topShade, {-0.4f, -4.6f}, {0.5f, -3.1f}), Shade(L.top, 0.45f));
         Path placket = f.Stroke({{0, -4.5f}, {0, -3.0f}}, {0.025f, 0.025f});
         f.c.Fill(placket, L.trim);
