@@ -580,7 +580,9 @@ void DrawLap(const Fig& f, CharId who, const Look& L, float waistY, float hipY, 
         for (float s : {-1.0f, 1.0f}) {
             V2 k = s < 0 ? kneeL : kneeR;
             // over the thigh it stops short of the knee; beside it, it hangs down over the seat's edge
-            const V2 side{0.78f * s, hipY + 0.55f}, fold{0.52f * s, hipY + 0.62f}, above{k.x + 0.06f * s, k.y - 0.1f};
+            const float turn = (kneeL.x + kneeR.x) * 0.5f;  // knees turned to one side pull the skirts with them
+            const V2 side{0.78f * s + turn * 0.5f, hipY + 0.55f}, fold{0.52f * s + turn * 0.6f, hipY + 0.62f},
+                above{k.x - 0.08f * s, k.y - 0.08f};
             std::vector<V2> panel = {{0.04f * s, waistY + 0.05f}, {0.44f * s, waistY}, {0.66f * s, hipY - 0.08f}, side, fold, above,
                                      {0.1f * s, hipY - 0.02f}};
             f.Part(f.Poly(panel, false), Linear(f.P({0, hipY - 0.1f}), f.P({0, fold.y}), Shade(L.top, 1.25f), L.topShade),
