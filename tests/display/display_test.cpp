@@ -44,32 +44,35 @@ class XServer {
 public:
     bool Start(int width, int height, bool withWindowManager)
     {
-        // A display number no other server holds (tests run side by side).
-        int number = -1;
-        for (int n = 100 + getpid() % 300; n < 1000 && number < 0; n++) {
-            char lock[64];
-            snprintf(lock, sizeof lock, "/tmp/.X%d-lock", n);
-            if (access(lock, F_OK) != 0) number = n;
-        }
-        if (number < 0) return false;
-        name = ":" + std::to_string(number);
+        // A display number no other server holds (tests run side by side); one taken between the
+        // look and the start makes the server quit, and the next number is tried.
         char screen[32];
         snprintf(screen, sizeof screen, "%dx%dx24", width, height);
-        server = fork();
-        if (server == 0) {
-            int null = open("/dev/null", O_WRONLY);
-            dup2(null, 1);
-            dup2(null, 2);
-            execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", screen, "-nolisten", "tcp", (char*)nullptr);
-            _exit(127);
-        }
-        for (int i = 0; i < 500 && !display; i++) {
-            usleep(10000);
-            if (waitpid(server, nullptr, WNOHANG) == server) {
-                server = -1;
-                return false;
+        for (int n = 100 + getpid() % 300; n < 1000 && !display; n++) {
+            char lock[64];
+            snprintf(lock, sizeof lock, "/tmp/.X%d-lock", n);
+            if (access(lock, F_OK) == 0) continue;
+            name = ":" + std::to_string(n);
+            server = fork();
+            if (server == 0) {
+                int null = open("/dev/null", O_WRONLY);
+                dup2(null, 1);
+                dup2(null, 2);
+                execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", screen, "-nolisten", "tcp", (char*)nullptr);
+                _exit(127);
             }
-            display = XOpenDisplay(name.c_str());
+            for (int i = 0; i < 500 && !display && server > 0; i++) {
+                usleep(10000);
+                if (waitpid(server, nullptr, WNOHANG) == server)
+                    server = -1;
+                else
+                    display = XOpenDisplay(name.c_str());
+            }
+            if (!display && server > 0) {
+                kill(server, SIGTERM);
+                waitpid(server, nullptr, 0);
+                server = -1;
+            }
         }
         if (!display) return false;
         if (withWindowManager) {
