@@ -32,6 +32,11 @@ enum { MOUSE_MOVED, MOUSE_PRESSED, MOUSE_RELEASED };
 void ApplyMouseEvent(int windowW, int windowH, int wx, int wy, int sdlButton, int change);
 int DikFromSdlScancode(int scancode);  // 0 for keys the game cannot name
 
+// --- the X server beneath the window (sdl_x11.cpp); -1 where the window is not on X
+struct SDL_Window;
+int X11HasWindowManager(SDL_Window* window);  // 1 a window manager acts on full-screen requests, 0 a bare server
+int X11WindowSize(SDL_Window* window, int* width, int* height);  // the size the server gives the window; 0 ok
+
 // --- scaling (sdl_scale.cpp)
 // The 800 x 600 screen (0xFFRRGGBB) into 32-bit pixels of dstW x dstH, rows dstPitchPixels apart:
 // bilinear into ComputeViewport's letterbox, the bars black, an exact copy at 800 x 600. -1 for a bad area.

@@ -40,6 +40,20 @@ std::vector<uint32_t> staging;  // the scaled frame, for a window surface that i
 SDL_Surface* presentedSurface;
 void* presentedPixels;
 int windowDamaged;
+// Full screen made here rather than by SDL: on an X server without a window manager nobody acts on
+// SDL's full-screen request, so the window itself is placed over the whole display.
+int ownFullScreen;
+int windowedW = SCREEN_WIDTH, windowedH = SCREEN_HEIGHT;  // the window's size to come back to
+// After a switch or a size event SDL's idea of the window's size may run ahead of the server's
+// (a window manager answers a full-screen request later): until the two agree nothing is
+// presented, so the window keeps its last whole frame instead of a frame scaled for another size.
+int sizeUnsure;
+int unsureFrames;
+// For a while after a switch to a window, a window the size of the whole display is a late answer
+// to an earlier full-screen request, not the player's doing: the windowed size is asked again.
+int windowWatchFrames;
+const int MIN_WINDOW_W = SCREEN_WIDTH / 4, MIN_WINDOW_H = SCREEN_HEIGHT / 4;
+const int UNSURE_REASK_FRAMES = 60, UNSURE_ADOPT_FRAMES = 180, WINDOW_WATCH_FRAMES = 120;
 char savedCurrentDir[MAX_PATH];
 int windowClosed;
 int closeRequested;
@@ -121,6 +135,7 @@ void HandleEvent(const SDL_Event& ev)
         if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             ev.window.event == SDL_WINDOWEVENT_SHOWN || ev.window.event == SDL_WINDOWEVENT_RESTORED) {
             windowDamaged = 1;
+            if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) sizeUnsure = 1;
         } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             // Releases that happen elsewhere never reach us: nothing stays held.
             memset(keyDown, 0, sizeof keyDown);
@@ -170,6 +185,10 @@ void DestroyWindow()
     std::vector<uint32_t>().swap(staging);
     presentedSurface = nullptr;
     presentedPixels = nullptr;
+    ownFullScreen = 0;
+    sizeUnsure = 0;
+    unsureFrames = 0;
+    windowWatchFrames = 0;
     PresentForget();
 }
 
@@ -204,10 +223,111 @@ void PresentWithRenderer()
     SDL_RenderPresent(renderer);
 }
 
+// The window over the whole display it is on, without borders: full screen on a bare X server.
+void PlaceOverDisplay()
+{
+    SDL_Rect b;
+    int index = SDL_GetWindowDisplayIndex(window);
+    if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &b) != 0) return;
+    SDL_SetWindowBordered(window, SDL_FALSE);
+    SDL_SetWindowPosition(window, b.x, b.y);
+    SDL_SetWindowSize(window, b.w, b.h);
+}
+
+// Puts the started window into the recorded mode: full screen through the window manager where one
+// runs, else placed here; a window at its last size, with its minimum.
+void ApplyWindowMode()
+{
+    if (settings.windowed) {
+        if (ownFullScreen) {
+            ownFullScreen = 0;
+            SDL_SetWindowBordered(window, SDL_TRUE);
+        } else {
+            SDL_SetWindowFullscreen(window, 0);
+        }
+        // A window that started in full screen has no minimum yet for the window manager.
+        SDL_SetWindowMinimumSize(window, MIN_WINDOW_W, MIN_WINDOW_H);
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        // SDL forgets the windowed size of a window made in full screen.
+        if (w != windowedW || h != windowedH) {
+            SDL_SetWindowSize(window, windowedW, windowedH);
+            SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
+    } else {
+        int w, h;
+        if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) && X11WindowSize(window, &w, &h) == 0 &&
+            w >= MIN_WINDOW_W && h >= MIN_WINDOW_H) {
+            windowedW = w;
+            windowedH = h;
+        }
+        if (X11HasWindowManager(window) == 0) {
+            ownFullScreen = 1;
+            PlaceOverDisplay();
+        } else {
+            SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
+    }
+    windowDamaged = 1;
+    sizeUnsure = 1;
+    unsureFrames = 0;
+    windowWatchFrames = settings.windowed ? WINDOW_WATCH_FRAMES : 0;
+}
+
+// In the first frames of a window, one that the server shows over the whole display is given its
+// windowed size again.
+void WatchNewWindow()
+{
+    if (windowWatchFrames <= 0) return;
+    windowWatchFrames--;
+    SDL_Rect b;
+    int w, h, index = SDL_GetWindowDisplayIndex(window);
+    if (!settings.windowed || SDL_GetDisplayBounds(index < 0 ? 0 : index, &b) != 0 ||
+        X11WindowSize(window, &w, &h) != 0 || w != b.w || h != b.h || (w == windowedW && h == windowedH))
+        return;
+    fprintf(stderr, "The window was left at %dx%d after the switch to a window: asked for %dx%d again\n", w, h,
+            windowedW, windowedH);
+    SDL_SetWindowFullscreen(window, 0);
+    SDL_SetWindowSize(window, windowedW, windowedH);
+    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    sizeUnsure = 1;
+    windowDamaged = 1;
+}
+
+// 1 while the server has not yet given the window the size SDL made its surface for. A request that
+// has gone unanswered for a second is made again; after three the server's size is taken as it is.
+int WindowSizePending(const SDL_Surface* surface)
+{
+    if (!sizeUnsure) return 0;
+    int w, h;
+    if (X11WindowSize(window, &w, &h) != 0 || (w == surface->w && h == surface->h)) {
+        sizeUnsure = 0;
+        unsureFrames = 0;
+        return 0;
+    }
+    unsureFrames++;
+    if (unsureFrames == UNSURE_REASK_FRAMES) {
+        ApplyWindowMode();
+        unsureFrames = UNSURE_REASK_FRAMES;
+    } else if (unsureFrames >= UNSURE_ADOPT_FRAMES) {
+        if (!settings.windowed && !ownFullScreen) {
+            // The window manager ignores full-screen requests: full screen is made here.
+            SDL_SetWindowFullscreen(window, 0);
+            ownFullScreen = 1;
+            PlaceOverDisplay();
+        } else {
+            SDL_SetWindowSize(window, w, h);
+        }
+        unsureFrames = 0;
+    }
+    return 1;
+}
+
 // The back buffer into the window's surface: only what changed since the last frame is scaled
 // and sent, and a frame with no change sends nothing, yet every frame ends in one update call.
 void PresentToWindowSurface(int sameScreen)
 {
+    WatchNewWindow();
     SDL_Surface* surface = SDL_GetWindowSurface(window);  // made again after a resize or mode switch
     if (!surface) {
         // The surface could not be made again (after a mode switch): go on through the renderer.
@@ -216,7 +336,7 @@ void PresentToWindowSurface(int sameScreen)
         if (StartRenderer() == 0) PresentWithRenderer();
         return;
     }
-    if (surface->w <= 0 || surface->h <= 0) {
+    if (surface->w <= 0 || surface->h <= 0 || WindowSizePending(surface)) {
         windowDamaged = 1;  // this frame never reached the window: the next one goes whole
         return;
     }
@@ -259,7 +379,6 @@ void PresentToWindowSurface(int sameScreen)
     SDL_UpdateWindowSurfaceRects(window, sdlRects, count);
 }
 
-Uint32 FullScreenFlag() { return settings.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP; }
 }  // namespace
 
 int PlatformStarted() { return started; }
@@ -389,7 +508,9 @@ int ChangeWindowMode(int windowed)
     if (windowed == settings.windowed) return 0;
     settings.windowed = windowed;
     windowDamaged = 1;
-    if (window && SDL_SetWindowFullscreen(window, FullScreenFlag()) != 0) return -1;
+    if (window && testDrive)
+        return SDL_SetWindowFullscreen(window, windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0 ? 0 : -1;
+    if (window) ApplyWindowMode();
     return 0;
 }
 
@@ -438,10 +559,17 @@ int InitLibrary()
         fprintf(stderr, "Cannot start the display: %s\n", SDL_GetError());
         return -1;
     }
-    Uint32 flags = SDL_WINDOW_RESIZABLE | FullScreenFlag() | (testDrive ? SDL_WINDOW_HIDDEN : 0);
+    // Made hidden and shown once in its mode: whether full screen is SDL's or ours depends on the
+    // server beneath the window.
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
+    if (testDrive && !settings.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    windowedW = SCREEN_WIDTH;
+    windowedH = SCREEN_HEIGHT;
     window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SCREEN_WIDTH, SCREEN_HEIGHT, flags);
     if (window && !testDrive) {
-        SDL_SetWindowMinimumSize(window, SCREEN_WIDTH / 4, SCREEN_HEIGHT / 4);
+        SDL_SetWindowMinimumSize(window, MIN_WINDOW_W, MIN_WINDOW_H);
+        ApplyWindowMode();
+        SDL_ShowWindow(window);
         // No vsync: PresentFrame paces the frames itself, whatever the display's refresh.
         windowSurface = SDL_GetWindowSurface(window) != nullptr;
         if (!windowSurface) {

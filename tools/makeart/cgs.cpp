@@ -35,6 +35,42 @@ Pose With(Pose p, bool sweat = false, bool blush = false, bool tears = false) {
 }
 
 // ---------------------------------------------------------------- CG 1: training yard
+// Seats for figures sitting seen from the front: the seat's top reaches from behind the hips to
+// under the knees, so the lap rests on it and the shins hang before its front.
+// A flat rock between x0 and x1, its top edge at `top`; its front face drops to the ground.
+void SeatRock(Canvas& c, float x0, float x1, float top, RGBA light, RGBA dark) {
+    float mid = (x0 + x1) * 0.5f, w = x1 - x0;
+    c.Fill(Poly({{x0 + 0.03f * w, top + 40}, {mid, top + 46}, {x1 - 0.03f * w, top + 40}, {x1, top + 80}, {x1 - 0.05f * w, top + 118},
+                 {mid, top + 126}, {x0 + 0.03f * w, top + 118}, {x0 - 0.03f * w, top + 80}}),
+           Linear({0, top + 40}, {0, top + 126}, Shade(dark, 1.25f), Shade(dark, 0.85f)));
+    c.Fill(Poly({{x0 + 0.03f * w, top + 40}, {x0 + 0.08f * w, top + 10}, {x0 + 0.2f * w, top - 2}, {mid, top - 8}, {x1 - 0.2f * w, top - 2},
+                 {x1 - 0.08f * w, top + 10}, {x1 - 0.03f * w, top + 40}, {mid, top + 46}}),
+           Linear({0, top - 8}, {0, top + 46}, light, Shade(light, 0.82f)));
+    Path crack;
+    crack.AddStroke({{x1 - 0.18f * w, top + 52}, {x1 - 0.15f * w, top + 75}, {x1 - 0.17f * w, top + 100}}, 1.5f);
+    crack.AddStroke({{x0 + 0.13f * w, top + 50}, {x0 + 0.11f * w, top + 80}}, 1.5f);
+    c.Fill(crack, Hex(0x3a3444, 0.6f));
+}
+
+// A thick log lying across behind a seated figure standing its feet at `feet`: its top under the
+// seat, its underside on the ground behind the feet.
+void SeatLog(Canvas& c, V2 feet, float height, float halfWidth) {
+    float top = feet.y - 1.65f * height / 6.25f, r = (feet.y - top) * 0.48f;
+    Path log;
+    log.AddRoundRect(feet.x - halfWidth, top, halfWidth * 2, r * 2, r * 0.5f);
+    c.Fill(log, Linear({0, top}, {0, top + r * 2}, Hex(0x7a5638), Hex(0x2e1e14)));
+    for (float k : {0.35f, 0.8f, 1.3f}) {
+        Path bark;
+        bark.AddStroke({{feet.x - halfWidth + 8, top + r * k}, {feet.x + halfWidth - r, top + r * k + 3}}, 1.2f);
+        c.Fill(bark, Hex(0x1e140c, 0.5f));
+    }
+    c.Fill(Ellipse({feet.x + halfWidth - r * 0.5f, top + r}, r * 0.5f, r * 0.98f), Hex(0xa88058));
+    c.Fill(Ellipse({feet.x + halfWidth - r * 0.5f, top + r}, r * 0.25f, r * 0.5f), Hex(0x7a5a3a));
+}
+
+// Where the feet go for a figure of `height` sitting on a seat whose top is at `seat`.
+float SeatedFeet(float seat, float height) { return seat + 1.6f * height / 6.25f; }
+
 void Yard(Canvas& c, TimeOfDay t) {
     SkyGradient(c, t, 300);
     if (t == SUNSET) Sun(c, {640, 230}, 28, Hex(0xffc070), Hex(0xff9050));
@@ -78,7 +114,7 @@ Canvas Cg1(int v) {
             // the instructor waits beside a straw dummy, a hand on its shoulder
             Dummy(c, {724, 470}, 210);
             Pose wait;
-            wait.right.hand = {1.36f, -3.1f};
+            wait.right.hand = {1.48f, -3.32f};  // laid on the dummy's shoulder
             wait.right.grip = GRIP_RELAXED;
             DrawFigure(c, INSTRUCTOR, {630, 470}, 330, wait, EXPR_NEUTRAL);
             // a big morning stretch: bending to the side, one arm reaching up and out past her
@@ -93,8 +129,9 @@ Canvas Cg1(int v) {
             break;
         }
         case 2: {
+            // his blade slants towards her, across the path of her swing
             Pose block = PoseSwordReady(ITEM_SWORD);
-            block.right.itemAngle = -35;
+            block.right.itemAngle = 22;
             DrawFigure(c, INSTRUCTOR, ins, ih, block, EXPR_STERN, true);
             DrawFigure(c, NERISA, ner, nh, PoseSwordSwing(), EXPR_DETERMINED);
             SlashArc(c, {330, 300}, 170, -1.9f, 0.6f, Hex(0xbfe8ff));
@@ -114,14 +151,15 @@ Canvas Cg1(int v) {
             DrawFigure(c, INSTRUCTOR, ins, ih, PoseArmsCrossed(), EXPR_STERN);
             Pose fall = With(PoseIdle(), false, false, true);
             fall.legs = LEGS_SIT_FLOOR;
+            // propped on her hands in the sand behind her, knees up
             fall.left.hand = {-0.8f, -3.1f};
             fall.right.hand = {0.8f, -3.1f};
-            DrawFigure(c, NERISA, {280, 590}, nh, fall, EXPR_OUCH);
-            DizzyStars(c, {280, 270}, 60);
-            // the wooden sword lies in the sand
+            // the wooden sword lies in the sand beside her
             Path sword;
-            sword.AddCapsule({110, 540}, {230, 560}, 6);
+            sword.AddCapsule({70, 470}, {190, 486}, 6);
             c.Fill(sword, Hex(0xc8a070));
+            DrawFigure(c, NERISA, {280, 545}, nh, fall, EXPR_OUCH);
+            DizzyStars(c, {280, 262}, 60);
             break;
         }
         case 5:
@@ -158,21 +196,26 @@ Canvas Cg1(int v) {
             break;
         }
         case 9: {
-            // bench by the wall
-            Path bench = Rect(200, 470, 330, 16);
-            bench.AddRect(215, 486, 12, 60);
-            bench.AddRect(505, 486, 12, 60);
-            c.Fill(bench, Hex(0x8a5a34));
+            // bench by the wall, its seat at her knee height and clear of the message window
+            // the seat is seen from a little above: its top runs from behind her hips to under her knees
+            const float seat = 388;
+            Path legs = Rect(196, seat + 40, 12, 80);
+            legs.AddRect(512, seat + 40, 12, 80);
+            c.Fill(legs, Hex(0x6a4428));
+            c.Fill(Poly({{186, seat - 6}, {534, seat - 6}, {548, seat + 28}, {172, seat + 28}}), Linear({0, seat - 6}, {0, seat + 28}, Hex(0xb07a4a), Hex(0x946238)));
+            c.Fill(Rect(172, seat + 28, 376, 14), Hex(0x6e4628));
+            Path sword;
+            sword.AddCapsule({440, seat - 4}, {520, seat - 110}, 6);
+            c.Fill(sword, Hex(0xc8a070));
             Pose sit = PoseIdle();
             sit.legs = LEGS_SIT;
             sit.right.hand = {0.2f, -4.75f};
             sit.right.item = ITEM_FLASK;
             sit.right.itemAngle = -20;
+            sit.left.hand = {-0.45f, -2.9f};  // resting on her lap
+            sit.kneeTurn = 0.16f;
             sit.sweat = true;
-            DrawFigure(c, NERISA, {330, 600}, nh, sit, EXPR_CONTENT);
-            Path sword;
-            sword.AddCapsule({430, 468}, {520, 380}, 6);
-            c.Fill(sword, Hex(0xc8a070));
+            DrawFigure(c, NERISA, {330, SeatedFeet(seat, nh)}, nh, sit, EXPR_CONTENT);
             break;
         }
         case 10: {
@@ -263,7 +306,9 @@ Canvas Cg3(int v) {
         nPose.right.hand = {0.54f, -5.64f};  // scratching the side of her head, clear of her eye
         mPose.left.hand = {-0.7f, -3.9f};
     } else if (v == 1) {
-        nPose.right.hand = {0.55f, -4.6f};
+        // the palm raised above her head, so the circle and the light float clear of her face
+        nPose.right.hand = {0.72f, -5.92f};
+        nPose.right.grip = GRIP_OPEN;
         nExpr = EXPR_AMAZED;
         mExpr = EXPR_AMAZED;
         mPose.left.hand = {-0.3f, -4.3f};
@@ -272,8 +317,9 @@ Canvas Cg3(int v) {
         nPose = PoseCheer();
         nExpr = EXPR_LAUGH;
         mExpr = EXPR_LAUGH;
-        mPose.left.hand = {-0.5f, -4.6f};
-        mPose.right.hand = {0.5f, -4.6f};
+        // arms flung wide, open hands at the ends of her sleeves
+        mPose.left.hand = {-1.5f, -5.25f};
+        mPose.right.hand = {1.5f, -5.25f};
     }
     DrawFigure(c, NERISA, {300, 640}, nh, nPose, nExpr);
     DrawFigure(c, MEG, {520, 640}, nh * 0.96f, mPose, mExpr);
@@ -295,11 +341,11 @@ Canvas Cg3(int v) {
     flame.AddEllipse({608, 408}, 5, 11);
     c.Fill(flame, Radial({608, 410}, 11, Hex(0xffffff), Hex(0xffb040)));
     if (v == 1) {
-        V2 palm = {300 + 0.55f * nh / 6.25f, 640 - 4.6f * nh / 6.25f - 40};
-        MagicCircle(c, palm + V2{0, 10}, 70, 22, Hex(0x70c8ff));
-        Glow(c, palm - V2{0, 30}, 120, Hex(0xa0e0ff), 0.9f);
-        c.Fill(Ellipse(palm - V2{0, 30}, 16, 16), Radial(palm - V2{0, 30}, 16, Hex(0xffffff), Hex(0xa0e8ff)));
-        Sparkles(c, 5, 8, palm - V2{0, 30}, 60, 8, Hex(0xa0e0ff));
+        V2 palm = {300 + 0.72f * nh / 6.25f, 640 - 5.92f * nh / 6.25f - 12};
+        MagicCircle(c, palm - V2{0, 6}, 60, 18, Hex(0x70c8ff));
+        Glow(c, palm - V2{0, 42}, 100, Hex(0xa0e0ff), 0.9f);
+        c.Fill(Ellipse(palm - V2{0, 42}, 16, 16), Radial(palm - V2{0, 42}, 16, Hex(0xffffff), Hex(0xa0e8ff)));
+        Sparkles(c, 5, 8, palm - V2{0, 42}, 55, 8, Hex(0xa0e0ff));
     }
     if (v == 2) {
         Glow(c, {400, 250}, 420, Hex(0x90d8ff), 0.5f);
@@ -369,12 +415,15 @@ Canvas Cg4(int v) {
     } else if (v == 1) {
         Pose n = PoseHold(ITEM_NONE);
         DrawFigure(c, NERISA, {270, 600}, 390, n, EXPR_AMAZED);
-        Pose m = PoseWave(true);
-        m.right.hand = {1.0f, -4.6f};
+        // her arm stretched out towards the flowers, the open hand showing them
+        Pose m = PoseIdle();
+        m.right.hand = {1.7f, -4.55f};
+        m.right.grip = GRIP_OPEN;
         DrawFigure(c, MEG, {520, 600}, 370, m, EXPR_AMAZED);
     } else {
+        // the lantern hangs from her hand at her hip, the arm lowered, not winged out
         Pose n = PoseIdle();
-        n.right.hand = {0.45f, -4.0f};
+        n.right.hand = {0.78f, -3.4f};
         n.right.item = ITEM_LANTERN;
         DrawFigure(c, NERISA, {330, 595}, 390, n, EXPR_SMILE);
         DrawFigure(c, MEG, {520, 595}, 370, PoseIdle(), EXPR_CONTENT);
@@ -385,7 +434,7 @@ Canvas Cg4(int v) {
         Sparkles(c, 14, 25, {400, 480}, 360, 6, Hex(0x90e0ff));
     }
     if (v == 2) {
-        V2 lantern{330 + 0.45f * 390 / 6.25f, 595 - 4.0f * 390 / 6.25f + 20};
+        V2 lantern{330 + 0.78f * 390 / 6.25f, 595 - 3.4f * 390 / 6.25f + 20};
         Glow(c, lantern, 240, Hex(0xffb050), 0.55f);
         Fireflies(c, 4, 30, 0, 150, 800, 560);
     }
@@ -436,7 +485,7 @@ Canvas Cg5(int v) {
         case 1: {
             DrawFigure(c, NERISA, {150, 600}, nh, PoseSwordReady(ITEM_SWORD), EXPR_SURPRISED);
             SpeedLines(c, {480, 300}, 4, Hex(0xffffff), 200);
-            Slime(c, {480, 470}, 190, true, -0.2f);
+            Slime(c, {480, 470}, 190, true, -0.2f, false, 0.3f);
             break;
         }
         case 2:
@@ -467,12 +516,12 @@ Canvas Cg5(int v) {
             break;
         case 6:
             // the wolf faces them; ネリサ stands between it and メグ
-            HornedWolf(c, {690, 480}, 175, true, false);
+            HornedWolf(c, {670, 480}, 175, true, WOLF_RISE);
             DrawFigure(c, MEG, {150, 600}, 360, PoseHold(ITEM_STAFF), EXPR_SURPRISED);
             DrawFigure(c, NERISA, {320, 600}, nh, PoseSwordReady(ITEM_SWORD), EXPR_SURPRISED);
             break;
         case 7:
-            HornedWolf(c, {700, 500}, 170, true, true);
+            HornedWolf(c, {750, 500}, 170, true, WOLF_SNARL);
             DrawFigure(c, NERISA, {300, 600}, nh * 0.95f, PoseSwordReady(ITEM_SWORD), EXPR_DETERMINED);
             DrawFigure(c, MEG, {150, 600}, 370, PoseCast(), EXPR_DETERMINED);
             break;
@@ -480,7 +529,7 @@ Canvas Cg5(int v) {
             Slime(c, {80, 470}, 40, true);
             Slime(c, {720, 480}, 45, true);
             Slime(c, {640, 430}, 30, true);
-            HornedWolf(c, {150, 420}, 90, true, false);
+            HornedWolf(c, {100, 420}, 85, false, WOLF_SNARL);
             Pose n = PoseSwordReady(ITEM_SWORD);
             DrawFigure(c, NERISA, {330, 600}, nh, n, EXPR_DETERMINED, true);
             DrawFigure(c, MEG, {470, 600}, 370, PoseCast(), EXPR_DETERMINED);
@@ -492,7 +541,7 @@ Canvas Cg5(int v) {
             block.left.hand = {0.1f, -4.5f};
             block.right.hand = {0.3f, -4.4f};
             DrawFigure(c, NERISA, {250, 600}, nh, block, EXPR_DETERMINED);
-            HornedWolf(c, {600, 520}, 210, true, true);
+            HornedWolf(c, {505, 560}, 210, true, WOLF_LUNGE);
             Impact(c, {420, 300}, 50, Hex(0xfff0a0));
             break;
         }
@@ -501,14 +550,20 @@ Canvas Cg5(int v) {
             DrawFigure(c, NERISA, {300, 600}, nh, PoseCheer(), EXPR_LAUGH);
             break;
         case 11: {
-            c.Fill(Poly({{150, 600}, {190, 470}, {400, 450}, {620, 470}, {660, 600}}),
-                   Linear({0, 450}, {0, 600}, Hex(0xb0a8b8), Hex(0x6a6478)));
+            // a big flat rock, its top at their knee height and above the message window
+            const float top = 378;
+            SeatRock(c, 140, 672, top, Hex(0xd0c8d4), Hex(0x6e687c));
             Pose sit = With(PoseIdle(), true);
             sit.legs = LEGS_SIT;
-            DrawFigure(c, NERISA, {320, 650}, nh, sit, EXPR_CONTENT);
+            // worn out: the hands resting on the lap
+            sit.left.hand = {-0.42f, -2.95f};
+            sit.right.hand = {0.42f, -2.95f};
+            sit.kneeTurn = 0.2f;  // each with her knees turned a little towards the other
+            DrawFigure(c, NERISA, {300, SeatedFeet(top, nh)}, nh, sit, EXPR_CONTENT);
             Pose ms = sit;
             ms.sweat = false;
-            DrawFigure(c, MEG, {480, 650}, 370, ms, EXPR_SMILE);
+            ms.kneeTurn = -0.2f;
+            DrawFigure(c, MEG, {500, SeatedFeet(top, 370)}, 370, ms, EXPR_SMILE);
             break;
         }
     }
@@ -634,8 +689,8 @@ Canvas Cg6(int v) {
         n.blush = true;
         DrawFigure(c, NERISA, {300, 600}, 410, n, EXPR_SURPRISED);
         Pose m = PoseIdle();
-        m.left.hand = {-0.85f, -4.1f};
-        m.left.grip = GRIP_OPEN;
+        m.left.hand = {-1.55f, -3.95f};
+        m.left.grip = GRIP_PALM;
         DrawFigure(c, MEG, {500, 600}, 385, m, EXPR_SMILE);
         Sparkles(c, 2, 5, {305, 330}, 30, 8, Hex(0xffe0a0));
     }
@@ -754,7 +809,7 @@ V2 LanternAt(V2 feet, float height, V2 hand) {
     return {feet.x + hand.x * u, feet.y + hand.y * u + 0.32f * u};
 }
 const V2 CAVE_LANTERN_HAND{1.5f, -4.15f};
-const V2 CRYSTAL_LANTERN_HAND{0.75f, -4.1f};
+const V2 CRYSTAL_LANTERN_HAND{0.8f, -3.4f};  // hanging at her hip: the arm lowered, not winged out
 
 Canvas Cg7(int v) {
     Canvas c(800, 600);
@@ -780,20 +835,30 @@ Canvas Cg7(int v) {
             break;
         }
         case 1: {
+            // the three sit on a flat rock at the ledge's edge
+            const float top = 380;
+            SeatRock(c, 150, 700, top, Hex(0xb8a894), Hex(0x6a5e54));
             Pose sit = PoseIdle();
             sit.legs = LEGS_SIT;
-            DrawFigure(c, INSTRUCTOR, {600, 610}, 400, sit, EXPR_CONTENT);
+            sit.left.hand = {-0.45f, -2.95f};
+            sit.right.hand = {0.45f, -2.95f};
+            Pose i = sit;
+            i.kneeTurn = -0.15f;
+            DrawFigure(c, INSTRUCTOR, {600, SeatedFeet(top, 400)}, 400, i, EXPR_CONTENT);
             Pose n = sit;
             n.right.item = ITEM_FLASK;
             n.right.hand = {0.3f, -4.4f};
-            DrawFigure(c, NERISA, {250, 610}, 380, n, EXPR_LAUGH);
-            DrawFigure(c, MEG, {420, 610}, 360, sit, EXPR_AMAZED);
+            n.kneeTurn = 0.15f;
+            DrawFigure(c, NERISA, {250, SeatedFeet(top, 380)}, 380, n, EXPR_LAUGH);
+            DrawFigure(c, MEG, {420, SeatedFeet(top, 360)}, 360, sit, EXPR_AMAZED);
             break;
         }
         case 3: {
+            // arms spread wide for balance, open hands
             Pose n = PoseIdle();
-            n.left.hand = {-0.85f, -4.3f};
-            n.right.hand = {0.85f, -4.3f};
+            n.left.hand = {-1.75f, -4.75f};
+            n.right.hand = {1.75f, -4.75f};
+            n.left.grip = n.right.grip = GRIP_OPEN;
             n.sweat = true;
             DrawFigure(c, NERISA, {420, 375}, 150, n, EXPR_SURPRISED);
             DrawFigure(c, MEG, {700, 345}, 130, PoseHold(ITEM_STAFF), EXPR_SURPRISED);
@@ -824,7 +889,7 @@ Canvas Cg7(int v) {
             }
             DrawFigure(c, INSTRUCTOR, {620, 590}, 410, PoseArmsCrossed(), EXPR_CONTENT);
             DrawFigure(c, MEG, {420, 600}, 350, v == 11 ? PoseWave(true) : PoseHold(ITEM_STAFF), EXPR_AMAZED);
-            DrawFigure(c, NERISA, {230, 605}, 370, n, EXPR_AMAZED);
+            DrawFigure(c, NERISA, {230, v == 11 ? 545.0f : 605.0f}, 370, n, EXPR_AMAZED);  // kneeling by the flower, in view
             break;
         }
         case 6: {
@@ -840,7 +905,7 @@ Canvas Cg7(int v) {
         case 8:
         case 9:
         case 10: {
-            Golem(c, {560, 470}, 170, true, v == 10 ? 1.0f : 0.0f);
+            Golem(c, {560, 470}, 170, true, v == 10 ? 0.75f : 0.0f);
             if (v == 8) {
                 // the sword held flat above his head, the free palm under the blade, his face clear
                 Pose guard = PoseSwordReady(ITEM_SWORD);
@@ -875,11 +940,15 @@ Canvas Cg7(int v) {
         case 12: {
             Pose sit = PoseIdle();
             sit.legs = LEGS_SIT;
-            DrawFigure(c, INSTRUCTOR, {620, 600}, 400, sit, EXPR_CONTENT);
+            sit.left.hand = {-0.45f, -2.95f};
+            sit.right.hand = {0.45f, -2.95f};
+            SeatLog(c, {620, 490}, 400, 105);
+            DrawFigure(c, INSTRUCTOR, {620, 490}, 400, sit, EXPR_CONTENT);
             Pose n = sit;
             n.right.item = ITEM_CUP;
             n.right.hand = {0.15f, -4.0f};
-            DrawFigure(c, NERISA, {190, 600}, 370, n, EXPR_SMILE);
+            SeatLog(c, {190, 485}, 370, 95);
+            DrawFigure(c, NERISA, {190, 485}, 370, n, EXPR_SMILE);
             break;
         }
         case 13:
@@ -913,7 +982,11 @@ Canvas Cg7(int v) {
     }
     if (v == 4) Glow(c, LanternAt({520, 590}, 420, CAVE_LANTERN_HAND), 280, Hex(0xffb050), 0.6f);
     if (v == 5) Glow(c, LanternAt({230, 605}, 370, CRYSTAL_LANTERN_HAND), 190, Hex(0xffb050), 0.4f);
-    if (v == 6) Bats(c, 85, 24, 50, 30, 780, 330);
+    if (v == 6) {
+        // the swarm fills the roof; a few dive past メグ's head, none in front of a face
+        Bats(c, 85, 20, 50, 30, 780, 220);
+        Bats(c, 90, 4, 480, 240, 620, 330);
+    }
     if (v == 7) Dust(c, 86, 10, {560, 470}, 160, 40, Hex(0x9a90a8));
     if (v == 8) {
         Barrier(c, {330, 600}, 260, 420, Hex(0x80c8ff));
@@ -985,19 +1058,26 @@ Canvas Cg8(int v) {
         Flowers(c, 106, 20, 440, 600, Hex(0xfff0a0));
     }
     if (v == 0) {
-        c.Fill(Poly({{180, 560}, {620, 540}, {680, 610}, {140, 610}}), Hex(0xe8e0d0));
-        for (int i = 0; i < 6; ++i) c.Fill(Poly({{180.0f + i * 80, 557.0f - i * 3}, {220.0f + i * 80, 555.0f - i * 3}, {245.0f + i * 80, 610}, {200.0f + i * 80, 610}}), Hex(0xd85a6a, 0.8f));
-        Pose sit = PoseIdle();
-        sit.legs = LEGS_SIT_FLOOR;
-        Pose n = sit;
+        // the blanket reaches back to where they sit, above the message window
+        c.Fill(Poly({{170, 402}, {640, 392}, {700, 610}, {120, 610}}), Hex(0xe8e0d0));
+        for (int i = 0; i < 6; ++i)
+            c.Fill(Poly({{178.0f + i * 80, 402.0f - i * 2}, {218.0f + i * 80, 401.0f - i * 2}, {232.0f + i * 92, 610}, {180.0f + i * 92, 610}}),
+                   Hex(0xd85a6a, 0.8f));
+        // ネリサ sits with her knees up, a sweet in her hand; メグ kneels upright on her heels, hands on her knees
+        Pose n = PoseIdle();
+        n.legs = LEGS_SIT_FLOOR;
         n.right.item = ITEM_SWEET;
         n.right.hand = {0.3f, -4.0f};
+        n.left.hand = {-0.5f, -3.45f};
         n.look = 0.7f;
-        DrawFigure(c, NERISA, {300, 600}, 420, n, EXPR_LAUGH);
-        Pose m = sit;
+        DrawFigure(c, NERISA, {300, 452}, 400, n, EXPR_LAUGH);
+        Pose m = PoseIdle();
+        m.legs = LEGS_KNEEL_BOTH;
+        m.left.hand = {-0.3f, -2.62f};
+        m.right.hand = {0.3f, -2.62f};
         m.look = -0.7f;
-        DrawFigure(c, MEG, {500, 600}, 390, m, EXPR_SMILE);
-        c.Fill(Poly({{590, 560}, {680, 560}, {670, 600}, {600, 600}}), Hex(0xc8945a));
+        DrawFigure(c, MEG, {500, 440}, 390, m, EXPR_SMILE);
+        c.Fill(Poly({{600, 418}, {690, 418}, {680, 458}, {610, 458}}), Hex(0xc8945a));  // the basket beside her
     } else if (v == 1) {
         // rowing boat
         Pose sit = PoseIdle();
@@ -1135,9 +1215,12 @@ void Ruins(Canvas& c, RuinScene s, bool gateLit) {
                 float depth = 1.0f - k * 0.28f;
                 float x = side == 0 ? 400 - 330 * depth : 400 + 330 * depth;
                 float base = 340 + 260 * depth * 0.92f - 20;
-                Pose st = PoseSwordRaised(ITEM_SWORD);
-                st.right.hand = {0.2f, -4.2f};
-                st.right.itemAngle = 0;
+                // both hands on the hilt, the blade point down before them, the faces clear
+                Pose st = PoseIdle();
+                st.right.hand = {0.04f, -3.95f};
+                st.left.hand = {-0.04f, -4.0f};
+                st.right.item = ITEM_SWORD;
+                st.right.itemAngle = 180;
                 Canvas statue(800, 600);
                 DrawFigure(statue, INSTRUCTOR, {x, base}, 380 * depth, st, EXPR_CONTENT, side == 1);
                 // turn the figure to stone
@@ -1252,7 +1335,7 @@ Canvas Cg9(int v) {
         case 9:
         case 10:
         case 11: {
-            int mood = v == 5 ? 1 : v == 6 ? 2 : v == 10 ? 3 : v == 11 ? 4 : 1;
+            DragonMood mood = v == 6 ? DRAGON_FIRE : v == 9 ? DRAGON_ROAR : v == 10 ? DRAGON_CRACKED : v == 11 ? DRAGON_STONE : DRAGON_AWAKE;
             StoneDragon(c, {430, 470}, 170, mood);
             if (v == 5) DrawFigure(c, NERISA, {200, 610}, nh, PoseSwordReady(ITEM_SWORD), EXPR_SURPRISED);
             if (v == 6) {
@@ -1273,10 +1356,12 @@ Canvas Cg9(int v) {
             if (v == 8) {
                 Pose k = With(PoseIdle(), true);
                 k.legs = LEGS_KNEEL;
+                // the sword's point on the floor, her hand on its pommel beside the raised knee
                 k.right.item = ITEM_SWORD;
-                k.right.hand = {0.55f, -2.6f};
-                k.right.itemAngle = 180;
-                DrawFigure(c, NERISA, {230, 610}, nh, k, EXPR_TIRED);
+                k.right.hand = {1.25f, -3.35f};
+                k.right.itemAngle = 172;
+                k.left.hand = {-0.5f, -3.0f};
+                DrawFigure(c, NERISA, {230, 458}, 410, k, EXPR_TIRED);
             }
             if (v == 9) {
                 // the fire breaks on メグ's barrier; inside it ネリサ stands before her, sword up
@@ -1301,7 +1386,8 @@ Canvas Cg9(int v) {
         }
         case 12: {
             Pose give = PoseIdle();
-            give.left.hand = {-0.95f, -4.1f};
+            // his arm reaches out towards her, the emblem on his fingers between them
+            give.left.hand = {-1.5f, -4.15f};
             give.left.item = ITEM_EMBLEM;
             DrawFigure(c, INSTRUCTOR, {520, 600}, 440, give, EXPR_SMILE);
             Pose n = PoseHold(ITEM_NONE);
@@ -1477,18 +1563,27 @@ Canvas Cg12(int v) {
     c.Fill(Poly({{-5, 600}, {-5, 420}, {805, 430}, {805, 600}}), Linear({0, 420}, {0, 600}, Hex(0x3a3a30), Hex(0x16140e)));
     Pose sit = PoseIdle();
     sit.legs = LEGS_SIT;
-    V2 fire{400, 560};
+    V2 fire{400, 452};
     switch (v) {
         case 0:
         case 1: {
             Pose i = sit;
             i.look = -0.7f;
-            DrawFigure(c, INSTRUCTOR, {610, 610}, 420, i, v == 0 ? EXPR_CONTENT : EXPR_NEUTRAL);
+            i.left.hand = {-0.5f, -2.95f};
+            // the second cup she brought, in his hand on his knee
+            i.right.hand = {0.45f, -3.05f};
+            i.right.item = ITEM_CUP;
+            i.kneeTurn = -0.18f;  // both turned towards the fire between them
+            SeatLog(c, {610, 490}, 420, 110);
+            DrawFigure(c, INSTRUCTOR, {610, 490}, 420, i, v == 0 ? EXPR_CONTENT : EXPR_NEUTRAL);
             Pose n = sit;
             n.look = 0.7f;
             n.right.item = ITEM_CUP;
-            n.right.hand = {0.15f, -4.0f};
-            DrawFigure(c, NERISA, {190, 610}, 390, n, v == 0 ? EXPR_SMILE : EXPR_NEUTRAL);
+            n.right.hand = {0.15f, -3.9f};
+            n.left.hand = {-0.12f, -3.75f};
+            n.kneeTurn = 0.2f;
+            SeatLog(c, {190, 485}, 390, 100);
+            DrawFigure(c, NERISA, {190, 485}, 390, n, v == 0 ? EXPR_SMILE : EXPR_NEUTRAL);
             break;
         }
         case 2: {
@@ -1502,7 +1597,7 @@ Canvas Cg12(int v) {
             n.left.hand = {0.02f, -3.95f};
             n.left.grip = GRIP_RELAXED;
             n.right.hand = {1.75f, -4.32f};
-            n.right.grip = GRIP_OPEN;
+            n.right.grip = GRIP_PALM;
             n.look = 0.6f;
             DrawFigure(c, NERISA, {205, 600}, 400, n, EXPR_AMAZED);
             fire = {90, 570};
@@ -1510,19 +1605,31 @@ Canvas Cg12(int v) {
         }
         case 3: {
             // his hand rests on her head
-            Pose i = PoseIdle();
-            i.left.hand = {-1.62f, -3.72f};
-            i.left.grip = GRIP_RELAXED;
-            DrawFigure(c, INSTRUCTOR, {420, 600}, 450, i, EXPR_CONTENT);
+            // she sits on a log by the fire, head bowed, her cup in her lap; his hand rests on her head
             Pose n = With(sit, false, false, true);
-            DrawFigure(c, NERISA, {290, 610}, 390, n, EXPR_SAD);
-            fire = {680, 570};
+            n.left.hand = {-0.14f, -2.95f};
+            n.right.hand = {0.06f, -3.0f};
+            n.right.item = ITEM_CUP;
+            n.kneeTurn = 0.15f;
+            SeatLog(c, {300, 490}, 390, 100);
+            DrawFigure(c, NERISA, {300, 490}, 390, n, EXPR_SAD);
+            Pose i = PoseIdle();
+            i.left.hand = {-1.8f, -3.98f};
+            i.left.grip = GRIP_RELAXED;
+            i.right.hand = {0.42f, -3.75f};
+            i.right.item = ITEM_CUP;  // the cup she brought him
+            DrawFigure(c, INSTRUCTOR, {430, 500}, 450, i, EXPR_CONTENT);
+            fire = {640, 458};
             break;
         }
         case 4: {
             Pose i = sit;
             i.look = -0.8f;
-            DrawFigure(c, INSTRUCTOR, {600, 610}, 420, i, EXPR_NEUTRAL);
+            i.left.hand = {-0.5f, -2.95f};
+            i.right.hand = {0.5f, -2.95f};
+            i.kneeTurn = -0.18f;
+            SeatLog(c, {600, 490}, 420, 110);
+            DrawFigure(c, INSTRUCTOR, {600, 490}, 420, i, EXPR_NEUTRAL);
             Pose n = PoseIdle();
             n.left.hand = {-0.3f, -3.9f};
             n.right.hand = {0.3f, -3.9f};

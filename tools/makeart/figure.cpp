@@ -41,11 +41,13 @@ HandLook HandLookOf(CharId who) {
     return {SKIN, Shade(SKIN_SHADE, 0.55f), 1.12f};
 }
 
-// Sitting and kneeling lower the body by this much (head units).
-float BodyDrop(Legs legs) {
+// Sitting and kneeling lower the body by this much (head units); from behind a figure on the floor
+// sits on a ledge, a little higher than on its own heels in front.
+float BodyDrop(Legs legs, bool back) {
     if (legs == LEGS_SIT) return 1.45f;
-    if (legs == LEGS_SIT_FLOOR) return 2.3f;
-    if (legs == LEGS_KNEEL) return 1.05f;
+    if (legs == LEGS_SIT_FLOOR) return back ? 2.3f : 2.2f;
+    if (legs == LEGS_KNEEL) return 1.6f;
+    if (legs == LEGS_KNEEL_BOTH) return 2.15f;
     return 0;
 }
 
@@ -345,6 +347,22 @@ void DrawHand(const Fig& f, V2 wrist, V2 dir, float side, Grip grip, float size,
             V2 b = Lerp(tips[i], tips[i + 1], 0.5f) - V2{0.012f, 0};
             f.c.Fill(capsule(a, b, 0.005f, 0.006f), crease);
         }
+    } else if (grip == GRIP_PALM) {
+        // held out palm up: the palm seen edge-on with its light inside showing, the fingers
+        // straight and a little fanned, the thumb raised apart
+        Path hand = smooth({{-0.01f, -0.05f}, {0.07f, -0.064f}, {0.14f, -0.062f}, {0.16f, 0.0f}, {0.14f, 0.05f},
+                            {0.07f, 0.056f}, {-0.01f, 0.045f}});
+        const float across[4] = {-0.045f, -0.02f, 0.004f, 0.026f}, length[4] = {0.13f, 0.15f, 0.145f, 0.12f};
+        for (int i = 0; i < 4; ++i)
+            hand.Append(capsule({0.13f, across[i]}, {0.13f + length[i], across[i] - 0.012f * (i - 1.5f)}, 0.022f, 0.018f));
+        hand.Append(capsule({0.04f, 0.04f}, {0.12f, 0.105f}, 0.028f, 0.022f));
+        f.Part(hand, fill, line);
+        f.c.Fill(smooth({{0.02f, 0.0f}, {0.08f, -0.03f}, {0.14f, -0.02f}, {0.14f, 0.025f}, {0.07f, 0.035f}}),
+                 WithAlpha(Shade(skin, 1.1f), 0.8f));
+        for (int i = 0; i < 3; ++i) {
+            float y = (across[i] + across[i + 1]) * 0.5f;
+            f.c.Fill(capsule({0.17f, y}, {0.25f, y - 0.01f * (i - 1)}, 0.004f, 0.004f), crease);
+        }
     } else {
         // relaxed: fingers together, slightly curled, the thumb apart
         Path hand = smooth({{-0.01f, -0.05f}, {0.07f, -0.068f}, {0.15f, -0.064f}, {0.215f, -0.05f}, {0.25f, -0.02f},
@@ -497,7 +515,8 @@ void DrawItem(const Fig& f, Item item, V2 hand, float angleDeg) {
         case ITEM_EMBLEM:
         case ITEM_CHARM: {
             float r = (item == ITEM_EMBLEM ? 0.2f : 0.1f) * U;
-            V2 e = h + V2{0, -r * 0.8f};
+            // the emblem sits on the fingers, so the hand that holds it still shows below it
+            V2 e = h + V2{0, item == ITEM_EMBLEM ? -r - 0.07f * U : -r * 0.8f};
             if (item == ITEM_EMBLEM) {
                 Path glow;
                 glow.AddCircle(e, r * 6);
@@ -566,6 +585,106 @@ void DrawItem(const Fig& f, Item item, V2 hand, float angleDeg) {
         }
         default:
             break;
+    }
+}
+
+
+// The instructor's long coat below the belt as it hangs when he stands: two skirts, parted in front.
+void DrawCoatSkirts(const Fig& f, const Look& L) {
+    f.Part(f.Poly({{-0.44f, -3.6f}, {0.44f, -3.6f}, {0.62f, -1.35f}, {0.1f, -1.3f}, {0.0f, -2.6f}, {-0.1f, -1.3f},
+                   {-0.62f, -1.35f}}),
+           f.Grad(Shade(L.top, 1.2f), L.topShade, {-0.4f, -3.5f}, {0.6f, -1.4f}), Shade(L.top, 0.45f));
+    Path hemTrim = f.Stroke({{-0.62f, -1.37f}, {-0.1f, -1.32f}}, {0.025f, 0.025f});
+    hemTrim.Append(f.Stroke({{0.1f, -1.32f}, {0.62f, -1.37f}}, {0.025f, 0.025f}));
+    f.c.Fill(hemTrim, L.trim);
+}
+
+// The garment over the lap of a figure seen from the front that sits or kneels (figure units, the
+// body's drop applied): it runs from the waist over the foreshortened thighs towards the knees.
+// ネリサ's short skirt stops above the knees, メグ's long skirt falls on from the knees to hemY, the
+// coat's skirts lie over the thighs, open in the middle, and hang down beside the knees.
+void DrawLap(const Fig& f, CharId who, const Look& L, float waistY, float hipY, V2 kneeL, V2 kneeR, float hemY) {
+    const V2 hipL{-0.2f, hipY}, hipR{0.2f, hipY};
+    auto pleats = [&](V2 a0, V2 a1, V2 b0, V2 b1, int n, RGBA colour) {
+        for (int i = 1; i < n; ++i) {
+            float u = static_cast<float>(i) / n;
+            f.c.Fill(f.Stroke({Lerp(a0, a1, u), Lerp(b0, b1, u)}, {0.01f, 0.012f}, false), colour);
+        }
+    };
+    if (who == NERISA) {
+        V2 hl = Lerp(hipL, kneeL, 0.72f), hr = Lerp(hipR, kneeR, 0.72f);
+        float sag = std::max(std::max(hl.y, hr.y) + 0.1f, hipY + 0.1f);  // between raised knees it falls to the seat
+        // the sides spread over the seat, the front stops short of the knees; knees drawn up before
+        // the body lift the skirt into a tent from the knees to the ground at either side
+        if (std::min(kneeL.y, kneeR.y) < hipY - 0.3f) {
+            std::vector<V2> tent = {{-0.32f, waistY}, {0.32f, waistY}, {0.55f, hipY - 0.12f}, {0.68f, hipY + 0.14f},
+                                    {0.3f, hipY + 0.2f}, {0, hipY + 0.16f}, {-0.3f, hipY + 0.2f}, {-0.68f, hipY + 0.14f},
+                                    {-0.55f, hipY - 0.12f}};
+            f.Part(f.Poly(tent, false), Linear(f.P({0, waistY}), f.P({0, hipY + 0.2f}), Shade(L.bottom, 1.3f), L.bottomShade),
+                   Shade(L.bottom, 0.45f));
+            pleats({-0.3f, waistY + 0.05f}, {0.3f, waistY + 0.05f}, {-0.6f, hipY + 0.14f}, {0.6f, hipY + 0.14f}, 6,
+                   WithAlpha(Shade(L.bottom, 0.55f), 0.7f));
+            return;
+        }
+        std::vector<V2> skirt = {{-0.32f, waistY}, {0.32f, waistY}, {0.55f, hipY - 0.08f}, {0.58f, hipY + 0.12f}, {hr.x + 0.22f, hr.y - 0.02f},
+                                 hr + V2{0.1f, 0.1f},  hr + V2{-0.06f, 0.1f}, {(hl.x + hr.x) * 0.5f, sag},
+                                 hl + V2{0.06f, 0.1f}, hl + V2{-0.1f, 0.1f}, {hl.x - 0.22f, hl.y - 0.02f}, {-0.58f, hipY + 0.12f}, {-0.55f, hipY - 0.08f}};
+        f.Part(f.Poly(skirt, false), Linear(f.P({0, waistY}), f.P({0, sag}), Shade(L.bottom, 1.3f), L.bottomShade),
+               Shade(L.bottom, 0.45f));
+        // the hem's edge turns down over the thighs; the light on top of each thigh under the cloth,
+        // and the pleats fanning to the hem
+        f.c.Fill(f.Stroke({hl + V2{-0.2f, 0.0f}, hl + V2{-0.1f, 0.09f}, hl + V2{0.06f, 0.09f}, {(hl.x + hr.x) * 0.5f, sag - 0.01f},
+                           hr + V2{-0.06f, 0.09f}, hr + V2{0.1f, 0.09f}, hr + V2{0.2f, 0.0f}},
+                          {0.01f, 0.03f, 0.03f, 0.02f, 0.03f, 0.03f, 0.01f}, false),
+                 WithAlpha(L.bottomShade, 0.8f));
+        for (V2 h : {hl, hr})
+            f.c.Fill(f.Ell(Lerp({h.x * 0.6f, hipY - 0.05f}, h, 0.45f), 0.14f, 0.12f, false), WithAlpha(Shade(L.bottom, 1.7f), 0.22f));
+        pleats({-0.3f, waistY + 0.05f}, {0.3f, waistY + 0.05f}, hl + V2{-0.15f, 0.06f}, hr + V2{0.15f, 0.06f}, 5,
+               WithAlpha(Shade(L.bottom, 0.55f), 0.7f));
+    } else if (who == MEG) {
+        float fall = std::max(hemY, std::max(kneeL.y, kneeR.y) + 0.16f);
+        std::vector<V2> skirt = {{-0.3f, waistY},       {0.3f, waistY},          {0.54f, hipY - 0.1f},
+                                 kneeR + V2{0.2f, 0.02f}, {kneeR.x + 0.34f, fall}, {kneeR.x + 0.1f, fall + 0.04f},
+                                 {0, fall - 0.02f},      {kneeL.x - 0.1f, fall + 0.04f}, {kneeL.x - 0.34f, fall},
+                                 kneeL + V2{-0.2f, 0.02f}, {-0.54f, hipY - 0.1f}};
+        f.Part(f.Poly(skirt, false), Linear(f.P({0, std::min(kneeL.y, kneeR.y)}), f.P({0, fall}), L.bottom, L.bottomShade),
+               Shade(L.bottom, 0.45f));
+        // the lap on top catches the light; its front edge runs over the knees, where the cloth turns down
+        std::vector<V2> top = {{-0.3f, waistY},          {0.3f, waistY},         {0.54f, hipY - 0.1f},   kneeR + V2{0.19f, 0.0f},
+                               kneeR + V2{0.08f, 0.09f}, kneeR + V2{-0.1f, 0.08f}, {0, std::max(kneeL.y, kneeR.y) + 0.03f},
+                               kneeL + V2{0.1f, 0.08f},  kneeL + V2{-0.08f, 0.09f}, kneeL + V2{-0.19f, 0.0f}, {-0.54f, hipY - 0.1f}};
+        f.c.Fill(f.Poly(top, false), Linear(f.P({0, waistY}), f.P({0, kneeL.y}), Shade(L.bottom, 1.45f), Shade(L.bottom, 1.15f)));
+        f.c.Fill(f.Stroke({kneeL + V2{-0.19f, 0.0f}, kneeL + V2{-0.08f, 0.09f}, kneeL + V2{0.1f, 0.08f},
+                           {0, std::max(kneeL.y, kneeR.y) + 0.03f}, kneeR + V2{-0.1f, 0.08f}, kneeR + V2{0.08f, 0.09f},
+                           kneeR + V2{0.19f, 0.0f}},
+                          {0.008f, 0.012f, 0.012f, 0.01f, 0.012f, 0.012f, 0.008f}, false),
+                 WithAlpha(Shade(L.bottom, 0.5f), 0.6f));
+        for (V2 k : {kneeL, kneeR}) {
+            f.c.Fill(f.Ell(k + V2{-0.02f, -0.02f}, 0.1f, 0.06f, false), WithAlpha(Shade(L.bottom, 1.9f), 0.3f));
+            float s = k.x < 0 ? -1.0f : 1.0f;
+            if (fall > k.y + 0.3f)
+                for (float dx : {-0.08f, 0.1f})
+                    f.c.Fill(f.Stroke({k + V2{dx * s, 0.1f}, {k.x + dx * s * 2.2f, fall - 0.04f}}, {0.008f, 0.014f}, false),
+                             WithAlpha(Shade(L.bottom, 0.5f), 0.7f));
+        }
+        f.c.Fill(f.Stroke({{kneeL.x - 0.33f, fall - 0.05f}, {kneeL.x - 0.1f, fall - 0.01f}, {0, fall - 0.07f},
+                           {kneeR.x + 0.1f, fall - 0.01f}, {kneeR.x + 0.33f, fall - 0.05f}},
+                          {0.03f, 0.03f, 0.03f, 0.03f, 0.03f}, false),
+                 L.trim);
+    } else {
+        // the coat's two skirts, parted by the legs; the trousers show between them
+        for (float s : {-1.0f, 1.0f}) {
+            V2 k = s < 0 ? kneeL : kneeR;
+            // over the thigh it stops short of the knee; beside it, it hangs down over the seat's edge
+            const float turn = (kneeL.x + kneeR.x) * 0.5f;  // knees turned to one side pull the skirts with them
+            const V2 side{0.78f * s + turn * 0.5f, hipY + 0.55f}, fold{0.52f * s + turn * 0.6f, hipY + 0.62f},
+                above{k.x - 0.08f * s, k.y - 0.08f};
+            std::vector<V2> panel = {{0.04f * s, waistY + 0.05f}, {0.44f * s, waistY}, {0.66f * s, hipY - 0.08f}, side, fold, above,
+                                     {0.1f * s, hipY - 0.02f}};
+            f.Part(f.Poly(panel, false), Linear(f.P({0, hipY - 0.1f}), f.P({0, fold.y}), Shade(L.top, 1.25f), L.topShade),
+                   Shade(L.top, 0.45f));
+            f.c.Fill(f.Stroke({side, fold, above}, {0.025f, 0.025f, 0.025f}, false), L.trim);
+        }
     }
 }
 
@@ -641,14 +760,8 @@ void DrawBackClothes(const Fig& f, CharId who, const Look& L, const Pose& pose, 
             f.Part(f.Smooth({{-0.44f, -3.6f}, {0.44f, -3.6f}, {0.6f, -3.0f}, {0.72f, seat - 0.03f}, {0, seat + 0.04f},
                              {-0.72f, seat - 0.03f}, {-0.6f, -3.0f}}),
                    f.Grad(Shade(L.top, 1.2f), L.topShade, {-0.4f, -3.5f}, {0.6f, seat}), Shade(L.top, 0.45f));
-        else {
-            f.Part(f.Poly({{-0.44f, -3.6f}, {0.44f, -3.6f}, {0.62f, -1.35f}, {0.1f, -1.3f}, {0.0f, -2.6f}, {-0.1f, -1.3f},
-                           {-0.62f, -1.35f}}),
-                   f.Grad(Shade(L.top, 1.2f), L.topShade, {-0.4f, -3.5f}, {0.6f, -1.4f}), Shade(L.top, 0.45f));
-            Path hemTrim = f.Stroke({{-0.62f, -1.37f}, {-0.1f, -1.32f}}, {0.025f, 0.025f});
-            hemTrim.Append(f.Stroke({{0.1f, -1.32f}, {0.62f, -1.37f}}, {0.025f, 0.025f}));
-            f.c.Fill(hemTrim, L.trim);
-        }
+        else
+            DrawCoatSkirts(f, L);
         f.Part(f.Smooth(torso), f.Grad(Shade(L.top, 1.2f), L.topShade, {-0.4f, -4.6f}, {0.5f, -3.1f}), Shade(L.top, 0.45f));
         Path seam = f.Stroke({{0, -4.5f}, {0, -3.7f}}, {0.012f, 0.012f});
         f.c.Fill(seam, WithAlpha(Shade(L.top, 0.45f), 0.7f));
@@ -936,7 +1049,7 @@ void HoldHand(Pose& pose, V2 feet, float height, bool mirror, float partnerSide,
     V2 u = Rotate((meet - feet) * (6.25f / height), -pose.lean * PI / 180.0f);
     float side = mirror ? -partnerSide : partnerSide;  // the near hand in the figure's own frame
     if (mirror) u.x = -u.x;
-    u.y -= BodyDrop(pose.legs);
+    u.y -= BodyDrop(pose.legs, pose.back);
     u.x -= side * 0.05f;  // the palms overlap, so each wrist stays a little back on its own side
     Arm& a = side < 0 ? pose.left : pose.right;
     a.hand = u;
@@ -949,8 +1062,10 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
     Look L = LookOf(who);
     Fig f{canvas, feet, height / 6.25f, pose.lean * PI / 180.0f, mirror, 0.0f, 1.0f};
     f.line = std::max(0.45f, f.U * 0.024f);
-    f.bodyDrop = BodyDrop(pose.legs);
+    f.bodyDrop = BodyDrop(pose.legs, pose.back);
     const float drop = f.bodyDrop;
+    // seen from the front, a seated or kneeling figure shows its lap: the garment drapes over it
+    const bool lap = !pose.back && pose.legs != LEGS_STAND && pose.legs != LEGS_WIDE && pose.legs != LEGS_WALK;
     const bool male = who == INSTRUCTOR;
     const float sh = L.shoulder;
     const float hs = L.headScale;
@@ -958,6 +1073,12 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
     auto H = [&](float x, float y) { return V2{headC.x + x * hs, headC.y + y * hs}; };  // head-local to body units
     const RGBA skinLine = Shade(SKIN_SHADE, 0.55f);
     const RGBA hairLine = Shade(L.hairShade, 0.6f);
+    if (lap) {
+        // a soft shadow where the body rests: on the seat under the lap, or on the ground
+        V2 rest = pose.legs == LEGS_SIT ? V2{0, -3.05f + drop + 0.32f} : V2{0, -0.12f};
+        float rx = pose.legs == LEGS_SIT ? 0.85f : 0.95f, ry = pose.legs == LEGS_SIT ? 0.2f : 0.13f;
+        f.c.Fill(f.Ell(rest, rx, ry, false), RadialE(f.P(rest), rx * f.U, ry * f.U, WithAlpha(INK, 0.35f), WithAlpha(INK, 0)));
+    }
 
     // ---- behind the body: long hair, cape, cloak back (from behind they are drawn over the back)
     if (who == MEG && !pose.back) {
@@ -966,9 +1087,11 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
                L.hairShade, hairLine);
     }
     if (male && !pose.back) {
-        f.Part(f.Poly({{-sh - 0.02f, -4.5f}, {sh + 0.02f, -4.5f}, {sh + 0.32f, -1.1f}, {0.2f, -1.0f}, {-0.2f, -1.05f},
-                       {-sh - 0.32f, -1.15f}}),
-               f.Grad(Hex(0x8e3442), Hex(0x4e1822), {0, -4.5f}, {0, -1.1f}), Hex(0x2a0c12));
+        // on a seat the cape gathers behind him at the seat instead of falling to his calves
+        const float capeEnd = lap ? -2.75f : -1.1f;
+        f.Part(f.Poly({{-sh - 0.02f, -4.5f}, {sh + 0.02f, -4.5f}, {sh + 0.32f, capeEnd}, {0.2f, capeEnd + 0.1f},
+                       {-0.2f, capeEnd + 0.05f}, {-sh - 0.32f, capeEnd - 0.05f}}),
+               f.Grad(Hex(0x8e3442), Hex(0x4e1822), {0, -4.5f}, {0, capeEnd}), Hex(0x2a0c12));
     }
     if (pose.pack && !pose.back) {
         // the pack rides higher than the shoulders, so its top and sides show round the body
@@ -992,47 +1115,100 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
 
     // ---- legs
     // Thigh and calf taper to the knee and the ankle; a knee bent hard draws the shin over the thigh.
-    auto leg = [&](float side, V2 hip, V2 knee, V2 ankle, bool foreshortenedFoot) {
+    // LEG_KNEE_FRONT: the thigh comes towards the viewer (seated), so the knee is drawn over the
+    // shin; LEG_KNEE_DOWN: a knee on the ground, the shin running back behind it; LEG_SHIN: only the
+    // shin and boot, for a raised knee in front of the lap drawn after the body.
+    enum LegDraw { LEG_JOINTED, LEG_KNEE_FRONT, LEG_KNEE_DOWN, LEG_SHIN };
+    auto leg = [&](float side, V2 hip, V2 knee, V2 ankle, bool foreshortenedFoot, LegDraw how = LEG_JOINTED) {
         const Profile thigh = male ? Profile{{0.18f, 0.172f, 0.158f, 0.14f, 0.125f}, {0.16f, 0.15f, 0.135f, 0.122f, 0.112f}}
                                    : Profile{{0.17f, 0.166f, 0.15f, 0.126f, 0.104f}, {0.15f, 0.14f, 0.122f, 0.102f, 0.09f}};
         const Profile shin = male ? Profile{{0.12f, 0.128f, 0.118f, 0.106f, 0.096f}, {0.112f, 0.116f, 0.106f, 0.096f, 0.09f}}
                                   : Profile{{0.096f, 0.112f, 0.1f, 0.084f, 0.068f}, {0.09f, 0.1f, 0.088f, 0.074f, 0.064f}};
         RGBA legLine = Shade(L.legs, 0.5f);
         static const float LEG_LIGHT[3] = {0.15f, 0.1f, 0.13f};
-        DrawTwoBoneLimb(f, hip, knee, ankle, thigh, shin, side, BendDegrees(hip, knee, ankle) > 50, LEG_LIGHT, L.legs,
-                        legLine);
-        if (pose.back) {
-            DrawBackOfLowerLeg(f, knee, ankle, shin, male ? 0.12f : 0.3f, side, foreshortenedFoot ? 0.82f : 1.0f, L);
-            return;
-        }
-        if (!male) {
+        auto boot = [&]() {
+            if (Length(ankle - knee) < 0.05f) return;  // tucked under the thigh
+            if (pose.back) {
+                DrawBackOfLowerLeg(f, knee, ankle, shin, male ? 0.12f : 0.3f, side, foreshortenedFoot ? 0.82f : 1.0f, L);
+                return;
+            }
+            // boot: its shaft follows the calf, the foot is seen from the front
+            float topT = male ? 0.12f : 0.3f;
+            Path boot = Limb(f, knee, ankle, shin.Grown(0.018f), side, topT, 1, 0.6f);
+            float k = foreshortenedFoot ? 0.82f : 1.0f;
+            std::vector<V2> shoe;
+            const V2 outline[9] = {{-0.075f, -0.02f}, {0.075f, -0.02f}, {0.11f, 0.06f}, {0.19f, 0.13f}, {0.2f, 0.185f},
+                                   {0.14f, 0.215f}, {-0.06f, 0.215f}, {-0.11f, 0.17f}, {-0.1f, 0.08f}};
+            for (V2 p : outline) shoe.push_back(ankle + V2{p.x * side * k, p.y * k});
+            boot.Append(f.Smooth(shoe, false));
+            V2 foot = ankle + V2{0.05f * side, 0.12f};
+            f.Part(boot, f.Grad(Shade(L.boots, 1.25f), Shade(L.boots, 0.75f), Lerp(knee, ankle, topT), foot), Shade(L.boots, 0.5f));
+            // the turned-down top of the boot and the sole
+            f.c.Fill(Limb(f, knee, ankle, shin.Grown(0.024f), side, topT, topT + 0.07f, 0.4f), Shade(L.boots, 0.62f));
+            f.c.Fill(f.Stroke({ankle + V2{-0.07f * side * k, 0.2f * k}, ankle + V2{0.14f * side * k, 0.2f * k}}, {0.012f, 0.012f}, false),
+                     WithAlpha(Shade(L.boots, 0.45f), 0.8f));
+        };
+        auto kneeLight = [&]() {
+            if (male || pose.back) return;  // from behind the fold behind the knee shows instead
             // a soft light on the kneecap and a shadow under it
-            V2 down = Normalized(ankle - knee);
+            V2 down = Length(ankle - knee) < 0.05f ? V2{0, 1} : Normalized(ankle - knee);
             V2 k = knee - down * 0.01f;
             f.c.Fill(f.Ell(k, 0.07f, 0.1f, false),
                      RadialE(f.P(k), 0.07f * f.U, 0.1f * f.U, WithAlpha(Shade(L.legs, 1.6f), 0.24f), WithAlpha(L.legs, 0)));
+            if (how == LEG_KNEE_DOWN) return;
             V2 n = OuterNormal(knee, ankle, side);
             f.c.Fill(f.Stroke({knee + down * 0.09f - n * 0.05f, knee + down * 0.11f, knee + down * 0.09f + n * 0.05f},
                               {0.006f, 0.01f, 0.006f}, false),
                      WithAlpha(Shade(L.legs, 0.55f), 0.45f));
+        };
+        auto kneeCap = [&](float grow) {
+            // the knee nearest the viewer: a round cap at the front end of the thigh
+            f.Part(f.Ell(knee + V2{0, 0.02f}, 0.115f + grow, 0.1f + grow, false),
+                   RadialE(f.P(knee + V2{-0.03f, -0.01f}), 0.13f * f.U, 0.11f * f.U, Shade(L.legs, 1.45f), L.legs), legLine);
+        };
+        switch (how) {
+            case LEG_KNEE_DOWN:
+                // the shin and boot run back along the ground behind the knee, under the thigh
+                boot();
+                f.Part(Limb(f, hip, knee, thigh, side), AcrossLight(f, hip, knee, LEG_LIGHT[0], L.legs), legLine);
+                f.c.Fill(f.Ell(knee + V2{0, 0.1f}, 0.17f, 0.035f, false), WithAlpha(INK, 0.35f));
+                kneeLight();
+                break;
+            case LEG_KNEE_FRONT:
+                f.Part(Limb(f, knee, ankle, shin, side), AcrossLight(f, knee, ankle, LEG_LIGHT[1], L.legs), legLine);
+                boot();
+                f.Part(Limb(f, hip, knee, thigh.Grown(0.02f), side), AcrossLight(f, hip, knee, LEG_LIGHT[0], L.legs), legLine);
+                kneeCap(0);
+                kneeLight();
+                break;
+            case LEG_SHIN:
+                f.Part(Limb(f, knee, ankle, shin, side), AcrossLight(f, knee, ankle, LEG_LIGHT[1], L.legs), legLine);
+                kneeCap(0.01f);
+                kneeLight();
+                boot();
+                break;
+            default:
+                DrawTwoBoneLimb(f, hip, knee, ankle, thigh, shin, side, BendDegrees(hip, knee, ankle) > 50, LEG_LIGHT, L.legs,
+                                legLine);
+                kneeLight();
+                boot();
+                break;
         }
-        // boot: its shaft follows the calf, the foot is seen from the front
-        float topT = male ? 0.12f : 0.3f;
-        Path boot = Limb(f, knee, ankle, shin.Grown(0.018f), side, topT, 1, 0.6f);
-        float k = foreshortenedFoot ? 0.82f : 1.0f;
-        std::vector<V2> shoe;
-        const V2 outline[9] = {{-0.075f, -0.02f}, {0.075f, -0.02f}, {0.11f, 0.06f}, {0.19f, 0.13f}, {0.2f, 0.185f},
-                               {0.14f, 0.215f}, {-0.06f, 0.215f}, {-0.11f, 0.17f}, {-0.1f, 0.08f}};
-        for (V2 p : outline) shoe.push_back(ankle + V2{p.x * side * k, p.y * k});
-        boot.Append(f.Smooth(shoe, false));
-        V2 foot = ankle + V2{0.05f * side, 0.12f};
-        f.Part(boot, f.Grad(Shade(L.boots, 1.25f), Shade(L.boots, 0.75f), Lerp(knee, ankle, topT), foot), Shade(L.boots, 0.5f));
-        // the turned-down top of the boot and the sole
-        f.c.Fill(Limb(f, knee, ankle, shin.Grown(0.024f), side, topT, topT + 0.07f, 0.4f), Shade(L.boots, 0.62f));
-        f.c.Fill(f.Stroke({ankle + V2{-0.07f * side * k, 0.2f * k}, ankle + V2{0.14f * side * k, 0.2f * k}}, {0.012f, 0.012f}, false),
-                 WithAlpha(Shade(L.boots, 0.45f), 0.8f));
     };
     const float hipY = -3.05f + drop;
+    // where the knees come to rest (figure units); the lap garment follows them
+    V2 kneeL{-0.3f, -1.35f}, kneeR{0.3f, -1.35f};
+    const float kneeX = male ? 0.42f : 0.36f;
+    switch (pose.legs) {
+        case LEGS_SIT: kneeL = {-kneeX, -1.05f}, kneeR = {kneeX, -1.05f}; break;
+        case LEGS_SIT_FLOOR: kneeL = {-0.16f, -1.5f}, kneeR = {0.16f, -1.5f}; break;
+        case LEGS_KNEEL: kneeL = {-0.34f, -0.2f}, kneeR = {kneeX + 0.24f, -1.28f}; break;
+        case LEGS_KNEEL_BOTH: kneeL = {-kneeX + 0.02f, -0.14f}, kneeR = {kneeX - 0.02f, -0.14f}; break;
+        default: break;
+    }
+    const float turn = mirror ? -pose.kneeTurn : pose.kneeTurn;  // the figure's units mirror with it
+    kneeL.x += turn;
+    kneeR.x += turn;
     if (SeatedFromBehind(pose)) {
         // seen from behind the thighs run away from the viewer and the shins hang beyond the seat
     } else
@@ -1046,16 +1222,28 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
             leg(1, {0.18f, hipY}, {0.3f, -1.75f}, {0.26f, -0.45f}, true);
             break;
         case LEGS_SIT:
-            leg(-1, {-0.2f, hipY}, {-0.3f, -1.35f}, {-0.32f, -0.18f}, true);
-            leg(1, {0.2f, hipY}, {0.3f, -1.35f}, {0.32f, -0.18f}, true);
+            leg(-1, {-0.2f, hipY}, kneeL, {kneeL.x + 0.05f + turn * 0.5f, -0.2f}, true, LEG_KNEE_FRONT);
+            leg(1, {0.2f, hipY}, kneeR, {kneeR.x - 0.05f + turn * 0.5f, -0.2f}, true, LEG_KNEE_FRONT);
             break;
         case LEGS_SIT_FLOOR:
-            leg(-1, {-0.2f, hipY}, {-0.62f, -0.95f}, {-0.9f, -0.15f}, true);
-            leg(1, {0.2f, hipY}, {0.62f, -0.95f}, {0.9f, -0.15f}, true);
+            // the thighs now; the shins stand in front of the lap and are drawn after the body,
+            // except under メグ's long skirt, which falls over them from the knees
+            leg(-1, {-0.2f, hipY}, kneeL, kneeL, true, LEG_KNEE_DOWN);
+            leg(1, {0.2f, hipY}, kneeR, kneeR, true, LEG_KNEE_DOWN);
+            if (who == MEG) {
+                leg(-1, {-0.2f, hipY}, kneeL, {-0.24f, -0.16f}, false, LEG_SHIN);
+                leg(1, {0.2f, hipY}, kneeR, {0.24f, -0.16f}, false, LEG_SHIN);
+            }
             break;
         case LEGS_KNEEL:
-            leg(-1, {-0.2f, hipY}, {-0.3f, -0.22f}, {-0.28f, -0.05f}, true);
-            leg(1, {0.2f, hipY}, {0.42f, -1.3f}, {0.45f, -0.2f}, true);
+            // the left knee down under the hip, the right foot planted ahead with its knee raised
+            leg(-1, {-0.2f, hipY}, kneeL, kneeL + V2{-0.3f, -0.1f}, true, LEG_KNEE_DOWN);
+            leg(1, {0.2f, hipY}, kneeR, {kneeR.x + 0.03f, -0.2f}, true, LEG_KNEE_FRONT);
+            break;
+        case LEGS_KNEEL_BOTH:
+            // sitting back on the heels: the shins lie under the thighs, the knees on the ground
+            leg(-1, {-0.2f, hipY}, kneeL, kneeL, false, LEG_KNEE_DOWN);
+            leg(1, {0.2f, hipY}, kneeR, kneeR, false, LEG_KNEE_DOWN);
             break;
         default:
             leg(-1, {-0.17f, hipY}, {-0.2f, -1.62f}, {-0.21f, -0.22f}, false);
@@ -1073,14 +1261,18 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
     f.Part(f.Poly({{-0.11f, -5.05f}, {0.11f, -5.05f}, {0.13f, -4.55f}, {-0.13f, -4.55f}}),
            f.Grad(SKIN_SHADE, SKIN, {0, -4.95f}, {0, -4.7f}), skinLine);
 
+    // the skirt over the lap: a leg kneeling straight down keeps it hanging as when standing
+    const V2 lapKneeL = pose.legs == LEGS_KNEEL ? Lerp({-0.2f, hipY}, kneeL, 0.5f) : kneeL;
+    if (lap) DrawLap(f, who, L, -3.62f + drop, hipY, lapKneeL, kneeR, -0.42f);
     if (pose.back) {
         DrawBackClothes(f, who, L, pose, torso, drop);
     } else if (who == NERISA) {
         // skirt
-        f.Part(f.Poly({{-0.32f, -3.62f}, {0.32f, -3.62f}, {0.64f, -2.55f}, {0.32f, -2.5f}, {0, -2.55f}, {-0.32f, -2.5f},
+        if (!lap) f.Part(f.Poly({{-0.32f, -3.62f}, {0.32f, -3.62f}, {0.64f, -2.55f}, {0.32f, -2.5f}, {0, -2.55f}, {-0.32f, -2.5f},
                        {-0.64f, -2.55f}}),
                f.Grad(Shade(L.bottom, 1.25f), L.bottomShade, {-0.3f, -3.6f}, {0.5f, -2.6f}), Shade(L.bottom, 0.45f));
         for (float x : {-0.32f, 0.0f, 0.32f}) {
+            if (lap) break;
             Path pleat = f.Stroke({{x * 0.45f, -3.45f}, {x, -2.58f}}, {0.012f, 0.012f});
             f.c.Fill(pleat, WithAlpha(Shade(L.bottom, 0.55f), 0.7f));
         }
@@ -1102,12 +1294,14 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
                  Hex(0xfffaf0));
     } else if (who == MEG) {
         // long skirt with a gold hem
-        f.Part(f.Poly({{-0.3f, -3.62f}, {0.3f, -3.62f}, {0.62f, -0.75f}, {0.75f, -0.38f}, {0.3f, -0.32f}, {0, -0.36f},
-                       {-0.3f, -0.32f}, {-0.75f, -0.38f}, {-0.62f, -0.75f}}),
-               f.Grad(Shade(L.bottom, 1.3f), L.bottomShade, {-0.4f, -3.5f}, {0.6f, -0.4f}), Shade(L.bottom, 0.45f));
-        Path hem = f.Stroke({{-0.74f, -0.45f}, {-0.3f, -0.4f}, {0, -0.44f}, {0.3f, -0.4f}, {0.74f, -0.45f}},
-                            {0.03f, 0.03f, 0.03f, 0.03f, 0.03f});
-        f.c.Fill(hem, L.trim);
+        if (!lap) {
+            f.Part(f.Poly({{-0.3f, -3.62f}, {0.3f, -3.62f}, {0.62f, -0.75f}, {0.75f, -0.38f}, {0.3f, -0.32f}, {0, -0.36f},
+                           {-0.3f, -0.32f}, {-0.75f, -0.38f}, {-0.62f, -0.75f}}),
+                   f.Grad(Shade(L.bottom, 1.3f), L.bottomShade, {-0.4f, -3.5f}, {0.6f, -0.4f}), Shade(L.bottom, 0.45f));
+            Path hem = f.Stroke({{-0.74f, -0.45f}, {-0.3f, -0.4f}, {0, -0.44f}, {0.3f, -0.4f}, {0.74f, -0.45f}},
+                                {0.03f, 0.03f, 0.03f, 0.03f, 0.03f});
+            f.c.Fill(hem, L.trim);
+        }
         f.Part(f.Smooth(torso), f.Grad(Shade(L.top, 1.15f), L.topShade, {-0.3f, -4.6f}, {0.4f, -3.2f}), Shade(L.top, 0.45f));
         // white sailor collar and a ribbon tie
         f.Part(f.Poly({{-0.36f, -4.6f}, {0.36f, -4.6f}, {0.22f, -4.3f}, {0, -4.12f}, {-0.22f, -4.3f}}), Hex(0xfbf6ee), Hex(0x9a8a7a));
@@ -1116,12 +1310,7 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
         f.Part(f.Poly({{-0.31f, -3.7f}, {0.31f, -3.7f}, {0.32f, -3.56f}, {-0.32f, -3.56f}}), L.trim, Hex(0x8a6a2a));
     } else {
         // long coat over dark trousers
-        f.Part(f.Poly({{-0.44f, -3.6f}, {0.44f, -3.6f}, {0.62f, -1.35f}, {0.1f, -1.3f}, {0.0f, -2.6f}, {-0.1f, -1.3f},
-                       {-0.62f, -1.35f}}),
-               f.Grad(Shade(L.top, 1.2f), L.topShade, {-0.4f, -3.5f}, {0.6f, -1.4f}), Shade(L.top, 0.45f));
-        Path hemTrim = f.Stroke({{-0.62f, -1.37f}, {-0.1f, -1.32f}}, {0.025f, 0.025f});
-        hemTrim.Append(f.Stroke({{0.1f, -1.32f}, {0.62f, -1.37f}}, {0.025f, 0.025f}));
-        f.c.Fill(hemTrim, L.trim);
+        if (!lap) DrawCoatSkirts(f, L);
         f.Part(f.Smooth(torso), f.Grad(Shade(L.top, 1.2f), L.topShade, {-0.4f, -4.6f}, {0.5f, -3.1f}), Shade(L.top, 0.45f));
         Path placket = f.Stroke({{0, -4.5f}, {0, -3.0f}}, {0.025f, 0.025f});
         f.c.Fill(placket, L.trim);
@@ -1135,8 +1324,8 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
                    L.trim, Hex(0x6b4a1e));
         f.Part(f.Poly({{-0.4f, -3.7f}, {0.4f, -3.7f}, {0.42f, -3.52f}, {-0.42f, -3.52f}}), Hex(0x3a2a22), Hex(0x1a120e));
         f.Part(f.Poly({{-0.07f, -3.72f}, {0.07f, -3.72f}, {0.07f, -3.5f}, {-0.07f, -3.5f}}), L.trim, Hex(0x6b4a1e));
-        // scabbard at his left hip
-        f.Part(f.Stroke({{0.42f, -3.5f}, {0.85f, -1.7f}}, {0.06f, 0.05f}), Hex(0x3a2a2a), Hex(0x140c0c));
+        // scabbard at his left hip; seated, it lies out to the side along the seat
+        f.Part(f.Stroke({{0.42f, -3.5f}, lap ? V2{1.25f, -2.75f} : V2{0.85f, -1.7f}}, {0.06f, 0.05f}), Hex(0x3a2a2a), Hex(0x140c0c));
     }
     if (pose.sheathed && !male && !pose.back) {
         // a sword in its scabbard at the left hip, the hilt up by the belt
@@ -1164,6 +1353,13 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
         for (float s : {-1.0f, 1.0f})
             f.Part(f.Stroke({{(sh - 0.14f) * s, -4.62f}, {(sh - 0.2f) * s, -3.75f}}, {0.055f, 0.05f}), Hex(0x6b4a2a),
                    Hex(0x2e1e10));
+    }
+
+    if (lap && pose.legs == LEGS_SIT_FLOOR && who != MEG) {
+        // sitting on the ground with the knees drawn up before the belly: the shins come down
+        // towards the viewer in front of the lap
+        leg(-1, {-0.2f, hipY}, kneeL, {-0.24f, -0.16f}, false, LEG_SHIN);
+        leg(1, {0.2f, hipY}, kneeR, {0.24f, -0.16f}, false, LEG_SHIN);
     }
 
     // ---- head

@@ -38,15 +38,21 @@ enum Item {
     ITEM_OLDSWORD,  // a sword in its scabbard, waves carved along it; the fist holds the scabbard below the guard
 };
 
-enum Legs { LEGS_STAND, LEGS_WIDE, LEGS_WALK, LEGS_SIT, LEGS_KNEEL, LEGS_SIT_FLOOR };
+// LEGS_SIT: on a seat at knee height (bench, rock, log, boat thwart); LEGS_SIT_FLOOR: on the ground,
+// knees up; LEGS_KNEEL: the left knee down, the right foot planted; LEGS_KNEEL_BOTH: both knees down,
+// sitting back on the heels. Seen from the front the thighs come towards the viewer, so the lap is
+// short and the knees sit in front of it; the skirt or coat drapes over the lap.
+enum Legs { LEGS_STAND, LEGS_WIDE, LEGS_WALK, LEGS_SIT, LEGS_KNEEL, LEGS_SIT_FLOOR, LEGS_KNEEL_BOTH };
 
 // How a hand is drawn. GRIP_AUTO: a fist round a held item, or round the grip of the other hand's
 // sword when it reaches for it; an open hand raised above the shoulders; otherwise relaxed.
+// GRIP_PALM: a hand held out palm up, fingers straight and together, the thumb apart (reaching,
+// offering, receiving).
 // Two figures side by side join hands with HoldHand (below): one hand takes GRIP_HOLD and is drawn
 // first, its palm behind the other's; the other takes GRIP_HOLD_OVER and is drawn last, its fingers
 // round the first hand, whose fingertips come round over its back. (Linked little fingers are two
 // or three pixels at a figure's size: a picture shows them as hands joined.)
-enum Grip { GRIP_AUTO, GRIP_RELAXED, GRIP_OPEN, GRIP_FIST, GRIP_HOLD, GRIP_HOLD_OVER };
+enum Grip { GRIP_AUTO, GRIP_RELAXED, GRIP_OPEN, GRIP_FIST, GRIP_PALM, GRIP_HOLD, GRIP_HOLD_OVER };
 
 // An arm reaches for its hand position; the elbow bends outwards.
 struct Arm {
@@ -72,6 +78,7 @@ struct Pose {
     float look = 0;   // -1..1 eyes to the left/right
     bool slimed = false;
     bool sheathed = false;  // a sword in its scabbard at the left hip (the instructor always wears his)
+    float kneeTurn = 0;  // sitting or kneeling: the knees turned towards the viewer's right (+) or left (-), head units
 };
 
 // Poses that the scenes share.

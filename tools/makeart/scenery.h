@@ -50,10 +50,14 @@ void Aura(Canvas& c, V2 centre, float w, float h, RGBA colour);
 void SpeedLines(Canvas& c, V2 focus, uint32_t seed, RGBA colour, float inner);
 
 // monsters
-void Slime(Canvas& c, V2 base, float size, bool angry, float squash = 0.0f, bool split = false);
-void HornedWolf(Canvas& c, V2 base, float size, bool mirror, bool lunging);
+// A slime lifted by `lift` (in sizes) is caught mid-leap; a split one lies cut in two halves.
+void Slime(Canvas& c, V2 base, float size, bool angry, float squash = 0.0f, bool split = false, float lift = 0.0f);
+enum WolfPose { WOLF_RISE, WOLF_SNARL, WOLF_LUNGE };
+void HornedWolf(Canvas& c, V2 base, float size, bool mirror, WolfPose pose);
 void Golem(Canvas& c, V2 base, float size, bool awake, float crumble);
-void StoneDragon(Canvas& c, V2 base, float size, int mood);  // 0 dormant, 1 awake, 2 fire, 3 cracked, 4 bowed stone
+// DRAGON_FIRE breathes its own fire down to the floor; DRAGON_ROAR opens the jaws for fire drawn by the picture.
+enum DragonMood { DRAGON_DORMANT, DRAGON_AWAKE, DRAGON_FIRE, DRAGON_CRACKED, DRAGON_STONE, DRAGON_ROAR };
+void StoneDragon(Canvas& c, V2 base, float size, DragonMood mood);
 void Bats(Canvas& c, uint32_t seed, int count, float x0, float y0, float x1, float y1);
 
 // Colour grade for a time of day over a finished picture.
