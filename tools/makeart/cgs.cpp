@@ -68,13 +68,46 @@ void SeatLog(Canvas& c, V2 feet, float height, float halfWidth) {
     c.Fill(Ellipse({feet.x + halfWidth - r * 0.5f, top + r}, r * 0.25f, r * 0.5f), Hex(0x7a5a3a));
 }
 
+// A water flask tipped up to the lips: its neck at `lips`, its base towards `base`.
+void TippedFlask(Canvas& c, V2 lips, V2 base) {
+    V2 d = Normalized(base - lips), n{-d.y, d.x};
+    float len = Length(base - lips);
+    RGBA line = Hex(0x2a3a4a);
+    Path neck, body, cap;
+    neck.AddCapsule(lips + d * 2, lips + d * 10, 3.2f);
+    cap.AddCapsule(lips, lips + d * 3, 3.8f);
+    body.AddCapsule(lips + d * 17, base - d * 8, 8.5f);
+    for (const Path* p : {&neck, &body, &cap}) {
+        Path rim;
+        rim.AddOutlineOf(*p, 1.2f);
+        c.Fill(rim, line);
+    }
+    c.Fill(neck, Hex(0x6f98b0));
+    c.Fill(body, Linear(lips + d * (len * 0.5f) + n * 9, lips + d * (len * 0.5f) - n * 9, Hex(0x8fb8d0), Hex(0x4f7890)));
+    c.Fill(cap, Hex(0x6b4a2e));
+}
+// CG 1-9: where her lips are, where the flask's base goes, and the fist under it (head units).
+const V2 DRINK_LIPS{330, 259}, DRINK_TIP{375, 251};
+const float DRINK_HAND_X = 0.62f, DRINK_HAND_Y = -5.02f;
+
 // Where the feet go for a figure of `height` sitting on a seat whose top is at `seat`.
 float SeatedFeet(float seat, float height) { return seat + 1.6f * height / 6.25f; }
 
-void Yard(Canvas& c, TimeOfDay t) {
+// Where the lantern strings of the dusk yard hang: above the heads of the figures in front.
+void YardLanterns(Canvas& c) {
+    LanternString(c, {0, 118}, {420, 136}, 30, 6, true);
+    LanternString(c, {420, 136}, {800, 110}, 30, 6, true);
+}
+
+// `lateSun`: the afternoon sun, low over the wall but still behind the trees.
+// CG 1-8: where her thrust lands on his forearm.
+const V2 STRIKE_AT{506, 318};
+
+void Yard(Canvas& c, TimeOfDay t, bool lateSun) {
     SkyGradient(c, t, 300);
     if (t == SUNSET) Sun(c, {640, 230}, 28, Hex(0xffc070), Hex(0xff9050));
     if (t == MORNING) Sun(c, {120, 200}, 24, Hex(0xfff0c0), Hex(0xffd0a0));
+    if (lateSun) Sun(c, {420, 150}, 26, Hex(0xfff0c8), Hex(0xffd090));
     Clouds(c, 3, 5, 40, 160, Hex(0xffffff, 0.9f), Hex(0xd8dcf0, 0.9f));
     MountainRange(c, 5, 250, 90, Hex(0x8a9ac8), Hex(0xa8b8d8), 1, true);
     Tower(c, 90, 250, 46, 120, Hex(0xd8d0c8), Hex(0x3a4a8a), t == DUSK);
@@ -89,20 +122,33 @@ void Yard(Canvas& c, TimeOfDay t) {
     Fence(c, 330, 0, 140, Hex(0x9a6a44));
     Fence(c, 330, 680, 800, Hex(0x9a6a44));
     GrassTufts(c, 4, 30, 300, 330, pal::LEAF, 0.8f);
-    if (t == DUSK) {
-        LanternString(c, {0, 180}, {420, 200}, 30, 6, true);
-        LanternString(c, {420, 200}, {800, 170}, 30, 6, true);
+    if (t == DUSK) YardLanterns(c);
+}
+
+// A wooden practice sword that no hand holds (lying in the sand, leaning on the bench): grip, guard
+// and a blade with a rounded tip, so that it reads as a sword and not a stick.
+void LooseWoodSword(Canvas& c, V2 pommel, V2 tip) {
+    V2 d = Normalized(tip - pommel), n{-d.y, d.x};
+    V2 guard = pommel + d * 20;
+    RGBA line = Hex(0x4a3220);
+    Path grip, cross, blade;
+    grip.AddCapsule(pommel, guard, 3.5f);
+    cross.AddCapsule(guard - n * 11, guard + n * 11, 3.5f);
+    blade.AddCapsule(guard + d * 3, tip, 5.5f);
+    for (const Path* p : {&blade, &grip, &cross}) {
+        Path rim;
+        rim.AddOutlineOf(*p, 1.2f);
+        c.Fill(rim, line);
     }
+    c.Fill(blade, Linear(guard + n * 5, guard - n * 5, Hex(0xe3c08a), Hex(0xb68a55)));
+    c.Fill(grip, Hex(0x6b4a2e));
+    c.Fill(cross, Hex(0x8a6238));
 }
 
 Canvas Cg1(int v) {
     Canvas c(800, 600);
     TimeOfDay t = v == 1 ? MORNING : (v == 9 || v == 10) ? SUNSET : v == 11 ? DUSK : DAY;
-    Yard(c, t);
-    if (v == 6) {
-        // late afternoon, before the sunset of variant 10: the sun still above the wall
-        Sun(c, {420, 170}, 26, Hex(0xfff0c8), Hex(0xffd090));
-    }
+    Yard(c, t, v == 6);  // late afternoon, before the sunset of variant 10: the sun still above the wall
     V2 ner{250, 585}, ins{565, 585};
     float nh = 400, ih = 450;
     switch (v) {
@@ -133,8 +179,9 @@ Canvas Cg1(int v) {
             Pose block = PoseSwordReady(ITEM_SWORD);
             block.right.itemAngle = 22;
             DrawFigure(c, INSTRUCTOR, ins, ih, block, EXPR_STERN, true);
-            DrawFigure(c, NERISA, ner, nh, PoseSwordSwing(), EXPR_DETERMINED);
-            SlashArc(c, {330, 300}, 170, -1.9f, 0.6f, Hex(0xbfe8ff));
+            // close enough that her blade meets his
+            DrawFigure(c, NERISA, {316, 585}, nh, PoseSwordSwing(), EXPR_DETERMINED);
+            SlashArc(c, {378, 300}, 128, -2.0f, -0.12f, Hex(0xbfe8ff));  // ending where the blades meet
             break;
         }
         case 3:
@@ -154,10 +201,8 @@ Canvas Cg1(int v) {
             // propped on her hands in the sand behind her, knees up
             fall.left.hand = {-0.8f, -3.1f};
             fall.right.hand = {0.8f, -3.1f};
-            // the wooden sword lies in the sand beside her
-            Path sword;
-            sword.AddCapsule({70, 470}, {190, 486}, 6);
-            c.Fill(sword, Hex(0xc8a070));
+            // the wooden sword lies in the sand beside her, where it fell from her hand
+            LooseWoodSword(c, {196, 468}, {70, 450});
             DrawFigure(c, NERISA, {280, 545}, nh, fall, EXPR_OUCH);
             DizzyStars(c, {280, 262}, 60);
             break;
@@ -190,32 +235,50 @@ Canvas Cg1(int v) {
             Pose block = PoseSwordReady(ITEM_SWORD);
             block.right.itemAngle = -40;
             DrawFigure(c, INSTRUCTOR, ins, ih, block, EXPR_SURPRISED, true);
-            DrawFigure(c, NERISA, ner, nh, PoseSwordSwing(), EXPR_DETERMINED);
-            Impact(c, {470, 250}, 70, Hex(0xfff0a0));
-            SpeedLines(c, {470, 250}, 8, Hex(0xffffff), 160);
+            // she has stepped in under his blade: her tip lands on the bracer of his forearm
+            Pose thrust = PoseSwordSwing();
+            thrust.right.itemAngle = 96;
+            DrawFigure(c, NERISA, {318, 585}, nh, thrust, EXPR_DETERMINED);
+            Impact(c, STRIKE_AT, 56, Hex(0xfff0a0));
+            SpeedLines(c, STRIKE_AT, 8, Hex(0xffffff), 160);
             break;
         }
         case 9: {
             // bench by the wall, its seat at her knee height and clear of the message window
             // the seat is seen from a little above: its top runs from behind her hips to under her knees
             const float seat = 388;
-            Path legs = Rect(196, seat + 40, 12, 80);
-            legs.AddRect(512, seat + 40, 12, 80);
+            const V2 feet{330, SeatedFeet(seat, nh)};
+            Path legs = Rect(196, seat + 40, 12, feet.y - seat - 40);  // standing on the sand where her boots do
+            legs.AddRect(512, seat + 40, 12, feet.y - seat - 40);
             c.Fill(legs, Hex(0x6a4428));
             c.Fill(Poly({{186, seat - 6}, {534, seat - 6}, {548, seat + 28}, {172, seat + 28}}), Linear({0, seat - 6}, {0, seat + 28}, Hex(0xb07a4a), Hex(0x946238)));
             c.Fill(Rect(172, seat + 28, 376, 14), Hex(0x6e4628));
-            Path sword;
-            sword.AddCapsule({440, seat - 4}, {520, seat - 110}, 6);
-            c.Fill(sword, Hex(0xc8a070));
+            // the wooden sword leans on the front of the seat, its tip in the sand
+            LooseWoodSword(c, {506, 374}, {474, 500});
             Pose sit = PoseIdle();
             sit.legs = LEGS_SIT;
-            sit.right.hand = {0.2f, -4.75f};
-            sit.right.item = ITEM_FLASK;
-            sit.right.itemAngle = -20;
+            sit.right.hand = {DRINK_HAND_X, DRINK_HAND_Y};
+            sit.right.grip = GRIP_FIST;
             sit.left.hand = {-0.45f, -2.9f};  // resting on her lap
             sit.kneeTurn = 0.16f;
             sit.sweat = true;
-            DrawFigure(c, NERISA, {330, SeatedFeet(seat, nh)}, nh, sit, EXPR_CONTENT);
+            // the flask goes between her face and the fist that tips it up to her lips: the figure is
+            // drawn, then the flask, then the arm again (what differs from the figure with the arm down)
+            Canvas drinking(800, 600), armDown(800, 600);
+            DrawFigure(drinking, NERISA, feet, nh, sit, EXPR_CONTENT);
+            Pose rest = sit;
+            rest.right = Arm();
+            DrawFigure(armDown, NERISA, feet, nh, rest, EXPR_CONTENT);
+            c.Composite(drinking);
+            TippedFlask(c, DRINK_LIPS, DRINK_TIP);
+            for (size_t k = 0; k < drinking.px.size(); k += 4) {
+                float diff = 0;
+                for (int ch = 0; ch < 4; ++ch) diff += std::fabs(drinking.px[k + ch] - armDown.px[k + ch]);
+                if (diff < 0.01f) {
+                    for (int ch = 0; ch < 4; ++ch) drinking.px[k + ch] = 0;
+                }
+            }
+            c.Composite(drinking);
             break;
         }
         case 10: {
@@ -244,10 +307,7 @@ Canvas Cg1(int v) {
     }
     if (v == 6) c.Grade({1.04f, 0.93f, 0.8f, 1}, {0.05f, 0.025f, 0.0f, 0});  // the golden light of late afternoon
     GradeFor(c, t);
-    if (t == DUSK) {
-        LanternString(c, {0, 180}, {420, 200}, 30, 6, true);
-        LanternString(c, {420, 200}, {800, 170}, 30, 6, true);
-    }
+    if (t == DUSK) YardLanterns(c);
     return c;
 }
 
@@ -303,7 +363,7 @@ Canvas Cg3(int v) {
     Expr nExpr = EXPR_PUZZLED, mExpr = EXPR_SMILE;
     if (v == 0) {
         nPose.sweat = true;
-        nPose.right.hand = {0.54f, -5.64f};  // scratching the side of her head, clear of her eye
+        nPose.right.hand = {0.6f, -5.4f};  // scratching the side of her head, clear of her eye and of the sweat drop
         mPose.left.hand = {-0.7f, -3.9f};
     } else if (v == 1) {
         // the palm raised above her head, so the circle and the light float clear of her face
