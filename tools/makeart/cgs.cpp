@@ -479,6 +479,7 @@ Canvas Cg4(int v) {
         Pose m = PoseIdle();
         m.right.hand = {1.7f, -4.55f};
         m.right.grip = GRIP_OPEN;
+        m.left.item = ITEM_STAFF;  // by day in the forest she carries it
         DrawFigure(c, MEG, {520, 600}, 370, m, EXPR_AMAZED);
     } else {
         // the lantern hangs from her hand at her hip, the arm lowered, not winged out
@@ -583,16 +584,37 @@ Canvas Cg5(int v) {
         case 7:
             HornedWolf(c, {750, 500}, 170, true, WOLF_SNARL);
             DrawFigure(c, NERISA, {300, 600}, nh * 0.95f, PoseSwordReady(ITEM_SWORD), EXPR_DETERMINED);
-            DrawFigure(c, MEG, {150, 600}, 370, PoseCast(), EXPR_DETERMINED);
+            {
+                // her open hand raised to the circle in the sky that she calls the bolt from
+                Pose m = PoseCast();
+                m.left.hand = {-0.95f, -5.95f};
+                m.left.grip = GRIP_OPEN;
+                DrawFigure(c, MEG, {150, 600}, 370, m, EXPR_DETERMINED);
+            }
             break;
         case 8: {
-            Slime(c, {80, 470}, 40, true);
-            Slime(c, {720, 480}, 45, true);
-            Slime(c, {640, 430}, 30, true);
-            HornedWolf(c, {100, 420}, 85, false, WOLF_SNARL);
+            // back to back: メグ faces into the plain, her back to us, just behind ネリサ, who faces
+            // out towards us and the wolf; slimes close in on both sides and beyond
+            Slime(c, {560, 415}, 26, true);
+            Slime(c, {650, 425}, 30, true);
+            Slime(c, {250, 418}, 24, true);
+            HornedWolf(c, {95, 445}, 80, false, WOLF_SNARL);
+            Pose m;
+            m.back = true;
+            m.legs = LEGS_WIDE;
+            m.right.hand = {1.05f, -4.7f};  // the staff raised beside her, clear of her back
+            m.right.item = ITEM_STAFF;
+            m.right.itemAngle = 22;
+            DrawFigure(c, MEG, {428, 578}, 350, m, EXPR_DETERMINED);
+            // her blade slants out towards the wolf (not mirrored: her ponytail stays on its side)
             Pose n = PoseSwordReady(ITEM_SWORD);
-            DrawFigure(c, NERISA, {330, 600}, nh, n, EXPR_DETERMINED, true);
-            DrawFigure(c, MEG, {470, 600}, 370, PoseCast(), EXPR_DETERMINED);
+            n.right.hand = {-0.12f, -3.6f};
+            n.left.hand = {-0.28f, -3.65f};
+            n.right.itemAngle = -30;
+            n.look = -0.7f;
+            DrawFigure(c, NERISA, {355, 600}, nh, n, EXPR_DETERMINED);
+            Slime(c, {150, 480}, 42, true);
+            Slime(c, {700, 485}, 45, true);
             break;
         }
         case 9: {
@@ -601,8 +623,9 @@ Canvas Cg5(int v) {
             block.left.hand = {0.1f, -4.5f};
             block.right.hand = {0.3f, -4.4f};
             DrawFigure(c, NERISA, {250, 600}, nh, block, EXPR_DETERMINED);
-            HornedWolf(c, {505, 560}, 210, true, WOLF_LUNGE);
-            Impact(c, {420, 300}, 50, Hex(0xfff0a0));
+            // its open jaws close on the end of her blade
+            HornedWolf(c, {455, 578}, 210, true, WOLF_LUNGE);
+            Impact(c, {352, 268}, 26, Hex(0xfff0a0));
             break;
         }
         case 10:
@@ -635,7 +658,7 @@ Canvas Cg5(int v) {
         Lightning(c, {430, 130}, {430, 470}, 9, Hex(0xd8c8ff));
     }
     if (v == 8) {
-        MagicCircle(c, {400, 590}, 200, 40, Hex(0x80d8ff));
+        MagicCircle(c, {400, 585}, 190, 40, Hex(0x80d8ff));
     }
     if (v == 5) Sparkles(c, 3, 6, {560, 440}, 60, 10, Hex(0x9ff0c8));
     return c;
