@@ -1129,6 +1129,94 @@ void Lake(Canvas& c, TimeOfDay t) {
         for (int i = 0; i < 25; ++i) c.Fill(Ellipse({470 + rng.Uniform(-15, 15), 320.0f + i * 9}, 35 - i, 1.6f), Hex(0xffe0a0, 0.55f));
 }
 
+// The rowing boat seen from above its stern, its bow running away to the upper left: メグ on the
+// middle thwart faces the stern and rows, her oars out to both sides through the oarlocks into
+// the water; ネリサ sits on the bow thwart behind her.
+void RowingBoat(Canvas& c) {
+    const V2 bow{280, 342}, stern{600, 650};
+    auto mid = [&](float t) { return Lerp(bow, stern, t); };
+    // the beam widens from the bow, nearer is bigger, and the stern narrows again to its transom
+    auto halfWidth = [&](float t) { return 300.0f * std::sqrt(t) * (0.55f + 0.45f * t) * (t > 0.5f ? 1.0f - 0.7f * (t - 0.5f) : 1.0f); };
+    auto side = [&](float t, float s, float inset) { return mid(t) + V2{s * (halfWidth(t) - inset), -inset * 0.25f}; };
+    auto outline = [&](float inset) {
+        std::vector<V2> pts;
+        for (int i = 0; i <= 20; ++i) pts.push_back(side(i / 20.0f, -1, inset));
+        for (int i = 20; i >= 0; --i) pts.push_back(side(i / 20.0f, 1, inset));
+        return pts;
+    };
+    // the right side's outer planks show below its gunwale, then the rim and the inside
+    std::vector<V2> hull = outline(0);
+    for (int i = 20; i >= 0; --i) hull.push_back(side(i / 20.0f, 1, 0) + V2{0, 8 + 22 * i / 20.0f});
+    c.Fill(Poly(hull), Linear({0, 380}, {0, 600}, Hex(0x8a5a34), Hex(0x4a2c16)));
+    c.Fill(Poly(outline(0)), Hex(0xd0a070));
+    c.Fill(Poly(outline(9)), Linear(bow, stern, Hex(0x6a4426), Hex(0x9a6a40)));
+    for (int k = 1; k < 4; ++k) {
+        Path plank;
+        std::vector<V2> line;
+        for (int i = 1; i < 20; ++i) {
+            float t = i / 20.0f;
+            line.push_back(mid(t) + V2{(k - 2) * 0.3f * halfWidth(t), 0});
+        }
+        plank.AddStroke(line, 1.0f);
+        c.Fill(plank, Hex(0x3a2414, 0.45f));
+    }
+    auto thwart = [&](float t, float depth) {
+        V2 a = side(t, -1, 8), b = side(t, 1, 8);
+        c.Fill(Poly({a, b, b + V2{0, depth}, a + V2{0, depth}}), Linear(a, a + V2{0, depth}, Hex(0xd8a878), Hex(0x8a5a34)));
+    };
+    // the bow thwart and ネリサ, then the middle thwart and メグ
+    const float nerisaSeat = 0.16f, megSeat = 0.36f;
+    thwart(nerisaSeat, 10);
+    Pose n = PoseIdle();
+    n.legs = LEGS_SIT;
+    n.left.hand = {-0.9f, -5.0f};  // the hand away from メグ, so that it shows
+    const float nh = 300, mh = 350;
+    V2 nSeat = mid(nerisaSeat);
+    DrawFigure(c, NERISA, {nSeat.x - 0.25f * halfWidth(nerisaSeat), SeatedFeet(nSeat.y, nh)}, nh, n, EXPR_LAUGH);
+    thwart(megSeat, 14);
+    V2 mSeat = mid(megSeat);
+    V2 megFeet{mSeat.x, SeatedFeet(mSeat.y, mh)};
+    float mu = mh / 6.25f;
+    Pose m = PoseIdle();
+    m.legs = LEGS_SIT;
+    m.left.hand = {-1.0f, -4.0f};
+    m.right.hand = {1.0f, -4.0f};
+    m.left.grip = m.right.grip = GRIP_FIST;
+    // each oar runs from just inside her fist out over the gunwale, where its oarlock holds it, to
+    // the blade in the water clear of the hull
+    for (float s : {-1.0f, 1.0f}) {
+        V2 fist = megFeet + V2{s * 1.0f * mu, -(4.0f - 1.45f) * mu};
+        V2 blade = s < 0 ? V2{96, 488} : V2{716, 488};
+        V2 dir = Normalized(blade - fist), lock = blade;
+        for (float u = 0; u <= 1; u += 0.005f) {
+            V2 q = Lerp(fist, blade, u);
+            float t = (q.y - bow.y) / (stern.y - bow.y);
+            if (s * (q.x - (mid(t).x + s * halfWidth(t))) > 0) {
+                lock = q;
+                break;
+            }
+        }
+        Path shaft;
+        shaft.AddStroke({fist - dir * 10, blade}, 3.2f);
+        c.Fill(shaft, Linear(fist, blade, Hex(0xc89a64), Hex(0x8a5a30)));
+        c.Fill(Ellipse(blade + dir * 22, 30, 8), Hex(0xffffff, 0.35f));
+        Path paddle;
+        paddle.AddEllipse(blade + dir * 16, 24, 8, std::atan2(dir.y, dir.x));
+        c.Fill(paddle, Hex(0xa87444));
+        for (int k = 0; k < 2; ++k) {
+            Path ring;
+            float r = 34.0f + k * 16;
+            V2 o = blade + dir * 16;
+            ring.AddStroke({o + V2{-r, 4 + k * 3.0f}, o + V2{0, 9 + k * 4.0f}, o + V2{r, 4 + k * 3.0f}}, 1.3f);
+            c.Fill(ring, Hex(0xffffff, 0.6f - k * 0.2f));
+        }
+        // the oarlock's pin (where the shaft crosses the gunwale just by her fist, her hand hides it)
+        if (Length(lock - fist) > 40) c.Fill(Rect(lock.x - 3, lock.y - 10, 6, 13), Hex(0x4a4040));
+    }
+    DrawFigure(c, MEG, megFeet, mh, m, EXPR_DETERMINED);
+    thwart(0.86f, 12);  // the stern seat before her feet
+}
+
 Canvas Cg8(int v) {
     Canvas c(800, 600);
     TimeOfDay t = v == 2 ? MORNING : (v == 3 ? SUNSET : DAY);
@@ -1153,36 +1241,23 @@ Canvas Cg8(int v) {
         n.right.hand = {0.3f, -4.0f};
         n.left.hand = {-0.5f, -3.45f};
         n.look = 0.7f;
-        DrawFigure(c, NERISA, {300, 452}, 400, n, EXPR_LAUGH);
+        DrawFigure(c, NERISA, {300, 452}, 400, n, EXPR_SMILE);
         Pose m = PoseIdle();
         m.legs = LEGS_KNEEL_BOTH;
         m.left.hand = {-0.3f, -2.62f};
         m.right.hand = {0.3f, -2.62f};
         m.look = -0.7f;
         DrawFigure(c, MEG, {500, 440}, 390, m, EXPR_SMILE);
-        c.Fill(Poly({{600, 418}, {690, 418}, {680, 458}, {610, 458}}), Hex(0xc8945a));  // the basket beside her
+        // the wicker basket beside her, its handle arched over it
+        Path handle;
+        handle.AddStroke({{608, 420}, {622, 386}, {645, 376}, {668, 386}, {682, 420}}, 3.5f);
+        c.Fill(handle, Hex(0x8a5a30));
+        c.Fill(Poly({{600, 418}, {690, 418}, {680, 458}, {610, 458}}), Linear({0, 418}, {0, 458}, Hex(0xd8a468), Hex(0xa87440)));
+        for (int k = 1; k < 4; ++k) c.Fill(Rect(603 + k * 0.8f, 418 + k * 10.0f, 84 - k * 1.6f, 1.5f), Hex(0x7a4a24, 0.6f));
+        for (int k = 1; k < 6; ++k) c.Fill(Rect(600 + k * 15.0f, 420, 1.5f, 36), Hex(0x7a4a24, 0.45f));
+        c.Fill(Rect(597, 414, 96, 6), Hex(0xb07a44));
     } else if (v == 1) {
-        // rowing boat
-        Pose sit = PoseIdle();
-        sit.legs = LEGS_SIT;
-        Pose m = sit;
-        m.left.hand = {-0.8f, -3.6f};
-        m.right.hand = {0.8f, -3.6f};
-        m.left.item = ITEM_OAR;
-        m.left.itemAngle = -120;
-        m.right.item = ITEM_OAR;
-        m.right.itemAngle = 120;
-        // they sit inside the boat: nothing of them shows below the hull
-        Canvas crew(800, 600);
-        DrawFigure(crew, MEG, {500, 560}, 330, m, EXPR_DETERMINED);
-        Pose n = sit;
-        n.right.hand = {0.9f, -5.0f};
-        DrawFigure(crew, NERISA, {300, 570}, 350, n, EXPR_LAUGH);
-        crew.Fill(Rect(-5, 540, 810, 70), Hex(0xffffff), BLEND_ERASE);
-        c.Composite(crew);
-        c.Fill(Poly({{120, 470}, {680, 470}, {620, 560}, {180, 560}}), Linear({0, 470}, {0, 560}, Hex(0xb07a48), Hex(0x6a4426)));
-        c.Fill(Rect(120, 466, 560, 10), Hex(0xd0a070));
-        for (int i = 0; i < 6; ++i) c.Fill(Ellipse({200.0f + i * 80, 575}, 70, 3), Hex(0xffffff, 0.4f));
+        RowingBoat(c);
     } else if (v == 2) {
         Pose w = PoseIdle();
         w.legs = LEGS_WALK;
@@ -1437,14 +1512,18 @@ Canvas Cg9(int v) {
                 if (v == 7) SpeedLines(c, {470, 300}, 128, Hex(0xd0f0ff), 200);
             }
             if (v == 8) {
+                // down on her left knee, her right knee up and turned out so that its thigh shows; she
+                // leans on the sword, its point on the floor and her hand on its pommel, the other hand
+                // resting on the raised knee
                 Pose k = With(PoseIdle(), true);
                 k.legs = LEGS_KNEEL;
-                // the sword's point on the floor, her hand on its pommel beside the raised knee
+                k.kneeTurn = 0.35f;
+                k.lean = 7;
                 k.right.item = ITEM_SWORD;
-                k.right.hand = {1.25f, -3.35f};
+                k.right.hand = {1.3f, -3.45f};
                 k.right.itemAngle = 172;
-                k.left.hand = {-0.5f, -3.0f};
-                DrawFigure(c, NERISA, {230, 458}, 410, k, EXPR_TIRED);
+                k.left.hand = {0.88f, -2.95f};
+                DrawFigure(c, NERISA, {230, 462}, 430, k, EXPR_TIRED);
             }
             if (v == 9) {
                 // the fire breaks on メグ's barrier; inside it ネリサ stands before her, sword up
