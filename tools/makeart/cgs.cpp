@@ -1019,11 +1019,15 @@ Canvas Cg7(int v) {
     }
     if (v == 7) Dust(c, 86, 10, {560, 470}, 160, 40, Hex(0x9a90a8));
     if (v == 8) {
-        Barrier(c, {330, 600}, 260, 420, Hex(0x80c8ff));
+        // a stone breaks on the flat of his blade; the rest rain down round the three
+        V2 hit{290, 176};
+        c.Fill(Poly({hit + V2{-16, -6}, hit + V2{-6, -22}, hit + V2{14, -16}, hit + V2{12, -4}}), Hex(0x6a6078));
+        Impact(c, hit + V2{0, 4}, 34, Hex(0xfff0c8));
         Rng rng(87);
         for (int i = 0; i < 9; ++i) {
             V2 p{rng.Uniform(60, 700), rng.Uniform(20, 200)};
             float s = rng.Uniform(12, 30);
+            if (p.x > 240 && p.x < 400 && p.y > 140) continue;  // none over his hands and hair
             c.Fill(Poly({p + V2{-s, 0}, p + V2{-s * 0.3f, -s * 0.8f}, p + V2{s, -s * 0.3f}, p + V2{s * 0.6f, s * 0.7f}}), Hex(0x6a6078));
         }
     }
