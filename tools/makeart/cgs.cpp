@@ -874,9 +874,20 @@ void Mountains(Canvas& c, MountainScene s, bool fog) {
             break;
         case M_SUMMIT_DAWN:
             c.FillAll(AddStop(Linear3({0, 0}, {0, 480}, Hex(0x3a3f73), Hex(0xd0708a), Hex(0xffb070), 0.5f), 1.0f, Hex(0xfff0c0)));
-            Clouds(c, 83, 16, 400, 500, Hex(0xffd8c0), Hex(0xc07898), 1.6f);
-            Sun(c, {400, 460}, 46, Hex(0xfff0c0), Hex(0xffa060));
-            LightShafts(c, {400, 460}, 0.35f, 10, Hex(0xffe0b0), 84);
+            Sun(c, {400, 440}, 46, Hex(0xfff0c0), Hex(0xffa060));
+            {
+                // far beyond the end of the cloud sea, the horizon: a dark band of sea with one thin
+                // line of light on it, showing between the clouds at both sides
+                c.Fill(Rect(-5, 428, 810, 16), Linear({0, 428}, {0, 444}, Hex(0x8a5a7a), Hex(0xb07888)));
+                Path line;
+                line.AddStroke({{-5, 430}, {805, 430}}, 2.2f);
+                c.Fill(line, Hex(0xfff4d8));
+                for (float x : {90.0f, 700.0f}) Glow(c, {x, 430}, 90, Hex(0xffe8b0), 0.35f);
+            }
+            // the sea of cloud runs from under the summit out to that edge
+            c.Fill(Rect(-5, 442, 810, 80), Linear({0, 442}, {0, 520}, Hex(0xf4c4b8), Hex(0xc07898)));
+            Clouds(c, 83, 18, 478, 540, Hex(0xffd8c0), Hex(0xc07898), 1.3f);
+            LightShafts(c, {400, 440}, 0.35f, 10, Hex(0xffe0b0), 84);
             c.Fill(Poly({{-5, 600}, {-5, 500}, {300, 470}, {500, 475}, {805, 510}, {805, 600}}), Linear({0, 470}, {0, 600}, Hex(0x5a3a4a), Hex(0x1a1018)));
             break;
     }
@@ -925,12 +936,15 @@ Canvas Cg7(int v) {
             sit.legs = LEGS_SIT;
             sit.left.hand = {-0.45f, -2.95f};
             sit.right.hand = {0.45f, -2.95f};
+            // his hands loosely clasped low between his knees, over the parting of his coat
             Pose i = sit;
-            i.kneeTurn = -0.15f;
+            i.left.hand = {-0.1f, -2.72f};
+            i.right.hand = {0.1f, -2.76f};
             DrawFigure(c, INSTRUCTOR, {600, SeatedFeet(top, 400)}, 400, i, EXPR_CONTENT);
+            // the instructor's flask raised beside her head, clear of her face and the sky behind it
             Pose n = sit;
             n.right.item = ITEM_FLASK;
-            n.right.hand = {0.3f, -4.4f};
+            n.right.hand = {0.85f, -5.45f};
             n.kneeTurn = 0.15f;
             DrawFigure(c, NERISA, {250, SeatedFeet(top, 380)}, 380, n, EXPR_LAUGH);
             DrawFigure(c, MEG, {420, SeatedFeet(top, 360)}, 360, sit, EXPR_AMAZED);
@@ -943,9 +957,13 @@ Canvas Cg7(int v) {
             n.right.hand = {1.75f, -4.75f};
             n.left.grip = n.right.grip = GRIP_OPEN;
             n.sweat = true;
-            DrawFigure(c, NERISA, {420, 375}, 150, n, EXPR_SURPRISED);
+            DrawFigure(c, NERISA, {420, 384}, 150, n, EXPR_SURPRISED);  // her boots on the sagging planks
             DrawFigure(c, MEG, {700, 345}, 130, PoseHold(ITEM_STAFF), EXPR_SURPRISED);
-            DrawFigure(c, INSTRUCTOR, {760, 345}, 145, PoseWave(false), EXPR_NEUTRAL);
+            // his hand raised open to her, beside his head rather than over his hair
+            Pose calm = PoseWave(false);
+            calm.left.hand = {-1.05f, -5.75f};
+            calm.left.grip = GRIP_OPEN;
+            DrawFigure(c, INSTRUCTOR, {760, 345}, 145, calm, EXPR_NEUTRAL);
             break;
         }
         case 4: {
@@ -1000,14 +1018,17 @@ Canvas Cg7(int v) {
                 DrawFigure(c, MEG, {170, 620}, 320, PoseHold(ITEM_STAFF), EXPR_SURPRISED);
                 DrawFigure(c, NERISA, {90, 630}, 340, PoseIdle(), EXPR_SURPRISED);
             } else if (v == 9) {
+                // in the air left of the golem's arm, sword raised at its core; her shadow far below
                 SpeedLines(c, {520, 250}, 19, Hex(0xc8e8ff), 220);
+                c.Fill(Ellipse({215, 500}, 60, 9), Hex(0x05040a, 0.45f));
                 Pose leap = PoseSwordRaised(ITEM_SWORD);
-                leap.left.hand = {-0.75f, -4.5f};
-                leap.right.hand = {0.45f, -6.0f};
-                leap.right.itemAngle = 40;
+                leap.left.hand = {-1.1f, -4.6f};
+                leap.left.grip = GRIP_OPEN;
+                leap.right.hand = {0.7f, -6.0f};
+                leap.right.itemAngle = 55;
                 leap.legs = LEGS_WALK;
-                leap.lean = 18;
-                DrawFigure(c, NERISA, {300, 480}, 380, leap, EXPR_DETERMINED);
+                leap.lean = 22;
+                DrawFigure(c, NERISA, {175, 410}, 340, leap, EXPR_DETERMINED);
             } else if (v == 10) {
                 DrawFigure(c, INSTRUCTOR, {200, 600}, 410, PoseIdle(), EXPR_CONTENT);
                 DrawFigure(c, MEG, {330, 610}, 340, PoseCheer(), EXPR_LAUGH);
@@ -1026,12 +1047,21 @@ Canvas Cg7(int v) {
             sit.left.hand = {-0.45f, -2.95f};
             sit.right.hand = {0.45f, -2.95f};
             SeatLog(c, {620, 490}, 400, 105);
-            DrawFigure(c, INSTRUCTOR, {620, 490}, 400, sit, EXPR_CONTENT);
+            Pose i = sit;
+            i.left.hand = {-0.1f, -2.72f};
+            i.right.hand = {0.1f, -2.76f};
+            DrawFigure(c, INSTRUCTOR, {620, 490}, 400, i, EXPR_CONTENT);
+            // the girls share the near log, メグ's hands in her lap
             Pose n = sit;
             n.right.item = ITEM_CUP;
             n.right.hand = {0.15f, -4.0f};
-            SeatLog(c, {190, 485}, 370, 95);
-            DrawFigure(c, NERISA, {190, 485}, 370, n, EXPR_SMILE);
+            SeatLog(c, {200, 485}, 370, 150);
+            Pose m = sit;
+            m.kneeTurn = -0.12f;
+            m.left.hand = {-0.2f, -3.0f};
+            m.right.hand = {0.2f, -3.0f};
+            DrawFigure(c, MEG, {275, 485 - 1.65f * (370 - 345) / 6.25f}, 345, m, EXPR_CONTENT);
+            DrawFigure(c, NERISA, {140, 485}, 370, n, EXPR_SMILE);
             break;
         }
         case 13:
@@ -1042,10 +1072,10 @@ Canvas Cg7(int v) {
             if (v == 14) {
                 nb = PoseSwordRaised(ITEM_SWORD);
                 nb.back = true;
-                nb.cloak = true;
             } else {
                 nb.right.hand = {0.6f, -5.9f};
             }
+            nb.cloak = true;  // her travel cloak, as everywhere on the climb
             DrawFigure(c, INSTRUCTOR, {560, 560}, 330, back, EXPR_NEUTRAL);
             DrawFigure(c, MEG, {420, 570}, 290, back, EXPR_NEUTRAL);
             DrawFigure(c, NERISA, {290, 575}, 310, nb, EXPR_NEUTRAL, true);
@@ -1072,11 +1102,15 @@ Canvas Cg7(int v) {
     }
     if (v == 7) Dust(c, 86, 10, {560, 470}, 160, 40, Hex(0x9a90a8));
     if (v == 8) {
-        Barrier(c, {330, 600}, 260, 420, Hex(0x80c8ff));
+        // a stone breaks on the flat of his blade; the rest rain down round the three
+        V2 hit{290, 176};
+        c.Fill(Poly({hit + V2{-16, -6}, hit + V2{-6, -22}, hit + V2{14, -16}, hit + V2{12, -4}}), Hex(0x6a6078));
+        Impact(c, hit + V2{0, 4}, 34, Hex(0xfff0c8));
         Rng rng(87);
         for (int i = 0; i < 9; ++i) {
             V2 p{rng.Uniform(60, 700), rng.Uniform(20, 200)};
             float s = rng.Uniform(12, 30);
+            if (p.x > 240 && p.x < 400 && p.y > 140) continue;  // none over his hands and hair
             c.Fill(Poly({p + V2{-s, 0}, p + V2{-s * 0.3f, -s * 0.8f}, p + V2{s, -s * 0.3f}, p + V2{s * 0.6f, s * 0.7f}}), Hex(0x6a6078));
         }
     }
@@ -1086,14 +1120,22 @@ Canvas Cg7(int v) {
         LightShafts(c, {560, 300}, 0.6f, 8, Hex(0xc8f0ff), 89);
     }
     if (v == 11) {
-        V2 fl{330, 520};
+        // a flower of crystal on a slender stem, its pointed petals open round a bright heart
+        V2 fl{330, 492};
         Glow(c, fl, 160, Hex(0x80e0ff), 0.9f);
+        Path stem;
+        stem.AddStroke({{332, 548}, {328, 520}, fl}, {2.6f, 2.2f, 1.8f});
+        for (float sd : {-1.0f, 1.0f}) stem.AddPolygon({{330, 530}, {330 + sd * 16, 518}, {330 + sd * 22, 522}, {331, 536}});
+        c.Fill(stem, Hex(0x4aa0b8));
         for (int i = 0; i < 6; ++i) {
-            float a = i * PI / 3;
+            float a = i * PI / 3 - PI / 2;
+            V2 d{std::cos(a), std::sin(a) * 0.7f}, n{-d.y, d.x};
+            V2 tip = fl + d * 26;
             Path petal;
-            petal.AddEllipse(fl + V2{std::cos(a) * 14, std::sin(a) * 9}, 14, 7, a);
-            c.Fill(petal, Hex(0xc8f8ff, 0.9f));
+            petal.AddPolygon({fl + n * 5, fl + d * 14 + n * 8, tip, fl + d * 14 - n * 8, fl - n * 5});
+            c.Fill(petal, Linear(fl, tip, Hex(0x8ad8ff, 0.95f), Hex(0xe8fcff, 0.95f)));
         }
+        c.Fill(Ellipse(fl, 6, 5), Hex(0xffffff));
         Sparkles(c, 90, 10, fl, 80, 7, Hex(0xa0e8ff));
     }
     if (v == 12) Campfire(c, {400, 560}, 34);
@@ -1729,13 +1771,12 @@ Canvas Cg12(int v) {
     switch (v) {
         case 0:
         case 1: {
+            // the second cup she brought, held in both hands low on his lap between the knees
             Pose i = sit;
             i.look = -0.7f;
-            i.left.hand = {-0.5f, -2.95f};
-            // the second cup she brought, in his hand on his knee
-            i.right.hand = {0.45f, -3.05f};
+            i.left.hand = {-0.12f, -2.72f};
+            i.right.hand = {0.1f, -2.78f};
             i.right.item = ITEM_CUP;
-            i.kneeTurn = -0.18f;  // both turned towards the fire between them
             SeatLog(c, {610, 490}, 420, 110);
             DrawFigure(c, INSTRUCTOR, {610, 490}, 420, i, v == 0 ? EXPR_CONTENT : EXPR_NEUTRAL);
             Pose n = sit;
@@ -1781,15 +1822,15 @@ Canvas Cg12(int v) {
             i.right.hand = {0.42f, -3.75f};
             i.right.item = ITEM_CUP;  // the cup she brought him
             DrawFigure(c, INSTRUCTOR, {430, 500}, 450, i, EXPR_CONTENT);
-            fire = {640, 458};
+            fire = {125, 462};  // she sits by the fire, he stands on her other side
             break;
         }
         case 4: {
+            // his hands loosely clasped low between his knees
             Pose i = sit;
             i.look = -0.8f;
-            i.left.hand = {-0.5f, -2.95f};
-            i.right.hand = {0.5f, -2.95f};
-            i.kneeTurn = -0.18f;
+            i.left.hand = {-0.1f, -2.72f};
+            i.right.hand = {0.1f, -2.76f};
             SeatLog(c, {600, 490}, 420, 110);
             DrawFigure(c, INSTRUCTOR, {600, 490}, 420, i, EXPR_NEUTRAL);
             Pose n = PoseIdle();
