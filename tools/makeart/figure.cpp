@@ -599,6 +599,15 @@ void DrawCoatSkirts(const Fig& f, const Look& L) {
     f.c.Fill(hemTrim, L.trim);
 }
 
+// メグ's long skirt as it hangs when she stands, its gold hem above the shoes; the same front and back.
+void DrawLongSkirt(const Fig& f, const Look& L) {
+    f.Part(f.Poly({{-0.3f, -3.62f}, {0.3f, -3.62f}, {0.62f, -0.75f}, {0.75f, -0.38f}, {0.3f, -0.32f}, {0, -0.36f},
+                   {-0.3f, -0.32f}, {-0.75f, -0.38f}, {-0.62f, -0.75f}}),
+           f.Grad(Shade(L.bottom, 1.3f), L.bottomShade, {-0.4f, -3.5f}, {0.6f, -0.4f}), Shade(L.bottom, 0.45f));
+    Path hem = f.Stroke({{-0.74f, -0.45f}, {-0.3f, -0.4f}, {0, -0.44f}, {0.3f, -0.4f}, {0.74f, -0.45f}}, {0.03f, 0.03f, 0.03f, 0.03f, 0.03f});
+    f.c.Fill(hem, L.trim);
+}
+
 // The garment over the lap of a figure seen from the front that sits or kneels (figure units, the
 // body's drop applied): it runs from the waist over the foreshortened thighs towards the knees.
 // ネリサ's short skirt stops above the knees, メグ's long skirt falls on from the knees to hemY, the
@@ -738,14 +747,8 @@ void DrawBackClothes(const Fig& f, CharId who, const Look& L, const Pose& pose, 
             f.Part(f.Smooth({{-0.3f, -3.62f}, {0.3f, -3.62f}, {0.56f, -3.0f}, {0.78f, seat - 0.03f}, {0, seat + 0.04f},
                              {-0.78f, seat - 0.03f}, {-0.56f, -3.0f}}),
                    f.Grad(Shade(L.bottom, 1.3f), L.bottomShade, {-0.4f, -3.5f}, {0.6f, seat}), Shade(L.bottom, 0.45f));
-        else {
-            f.Part(f.Poly({{-0.3f, -3.62f}, {0.3f, -3.62f}, {0.62f, -0.75f}, {0.75f, -0.38f}, {0.3f, -0.32f}, {0, -0.36f},
-                           {-0.3f, -0.32f}, {-0.75f, -0.38f}, {-0.62f, -0.75f}}),
-                   f.Grad(Shade(L.bottom, 1.3f), L.bottomShade, {-0.4f, -3.5f}, {0.6f, -0.4f}), Shade(L.bottom, 0.45f));
-            Path hem = f.Stroke({{-0.74f, -0.45f}, {-0.3f, -0.4f}, {0, -0.44f}, {0.3f, -0.4f}, {0.74f, -0.45f}},
-                                {0.03f, 0.03f, 0.03f, 0.03f, 0.03f});
-            f.c.Fill(hem, L.trim);
-        }
+        else
+            DrawLongSkirt(f, L);
         f.Part(f.Smooth(torso), f.Grad(Shade(L.top, 1.15f), L.topShade, {-0.3f, -4.6f}, {0.4f, -3.2f}), Shade(L.top, 0.45f));
         // the square flap of the sailor collar lies over the shoulder blades
         f.Part(f.Poly({{-0.36f, -4.62f}, {0.36f, -4.62f}, {0.33f, -4.0f}, {-0.33f, -4.0f}}), Hex(0xfbf6ee), Hex(0x9a8a7a));
@@ -1294,14 +1297,7 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
                  Hex(0xfffaf0));
     } else if (who == MEG) {
         // long skirt with a gold hem
-        if (!lap) {
-            f.Part(f.Poly({{-0.3f, -3.62f}, {0.3f, -3.62f}, {0.62f, -0.75f}, {0.75f, -0.38f}, {0.3f, -0.32f}, {0, -0.36f},
-                           {-0.3f, -0.32f}, {-0.75f, -0.38f}, {-0.62f, -0.75f}}),
-                   f.Grad(Shade(L.bottom, 1.3f), L.bottomShade, {-0.4f, -3.5f}, {0.6f, -0.4f}), Shade(L.bottom, 0.45f));
-            Path hem = f.Stroke({{-0.74f, -0.45f}, {-0.3f, -0.4f}, {0, -0.44f}, {0.3f, -0.4f}, {0.74f, -0.45f}},
-                                {0.03f, 0.03f, 0.03f, 0.03f, 0.03f});
-            f.c.Fill(hem, L.trim);
-        }
+        if (!lap) DrawLongSkirt(f, L);
         f.Part(f.Smooth(torso), f.Grad(Shade(L.top, 1.15f), L.topShade, {-0.3f, -4.6f}, {0.4f, -3.2f}), Shade(L.top, 0.45f));
         // white sailor collar and a ribbon tie
         f.Part(f.Poly({{-0.36f, -4.6f}, {0.36f, -4.6f}, {0.22f, -4.3f}, {0, -4.12f}, {-0.22f, -4.3f}}), Hex(0xfbf6ee), Hex(0x9a8a7a));
