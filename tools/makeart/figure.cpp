@@ -46,7 +46,7 @@ HandLook HandLookOf(CharId who) {
 float BodyDrop(Legs legs, bool back) {
     if (legs == LEGS_SIT) return 1.45f;
     if (legs == LEGS_SIT_FLOOR) return back ? 2.3f : 2.2f;
-    if (legs == LEGS_KNEEL) return 1.6f;
+    if (legs == LEGS_KNEEL) return 1.5f;
     if (legs == LEGS_KNEEL_BOTH) return 2.15f;
     return 0;
 }
@@ -303,8 +303,9 @@ void DrawPartnerFingers(const Fig& f, CharId partner, V2 wrist, V2 dir, float si
     }
 }
 
-// Draws a hand from the wrist along dir, its thumb as HandAcross says.
-void DrawHand(const Fig& f, V2 wrist, V2 dir, float side, Grip grip, float size, RGBA skin, RGBA line) {
+// Draws a hand from the wrist along dir, its thumb as HandAcross says. A relaxed hand seen from behind
+// shows its back, so its thumb lies on the outer side.
+void DrawHand(const Fig& f, V2 wrist, V2 dir, float side, Grip grip, float size, RGBA skin, RGBA line, bool fromBehind) {
     V2 d = Normalized(dir), t = HandAcross(d, side);
     auto L = [&](float along, float across) { return wrist + d * (along * size) + t * (across * size); };
     auto smooth = [&](const std::vector<V2>& loc) {
@@ -365,6 +366,7 @@ void DrawHand(const Fig& f, V2 wrist, V2 dir, float side, Grip grip, float size,
         }
     } else {
         // relaxed: fingers together, slightly curled, the thumb apart
+        if (fromBehind) t = t * -1.0f;
         Path hand = smooth({{-0.01f, -0.05f}, {0.07f, -0.068f}, {0.15f, -0.064f}, {0.215f, -0.05f}, {0.25f, -0.02f},
                             {0.252f, 0.012f}, {0.225f, 0.042f}, {0.16f, 0.058f}, {0.08f, 0.056f}, {-0.01f, 0.045f}});
         hand.Append(capsule({0.04f, 0.045f}, {0.135f, 0.085f}, 0.03f, 0.024f));
@@ -599,6 +601,15 @@ void DrawCoatSkirts(const Fig& f, const Look& L) {
     f.c.Fill(hemTrim, L.trim);
 }
 
+// メグ's long skirt as it hangs when she stands, its gold hem above the shoes; the same front and back.
+void DrawLongSkirt(const Fig& f, const Look& L) {
+    f.Part(f.Poly({{-0.3f, -3.62f}, {0.3f, -3.62f}, {0.62f, -0.75f}, {0.75f, -0.38f}, {0.3f, -0.32f}, {0, -0.36f},
+                   {-0.3f, -0.32f}, {-0.75f, -0.38f}, {-0.62f, -0.75f}}),
+           f.Grad(Shade(L.bottom, 1.3f), L.bottomShade, {-0.4f, -3.5f}, {0.6f, -0.4f}), Shade(L.bottom, 0.45f));
+    Path hem = f.Stroke({{-0.74f, -0.45f}, {-0.3f, -0.4f}, {0, -0.44f}, {0.3f, -0.4f}, {0.74f, -0.45f}}, {0.03f, 0.03f, 0.03f, 0.03f, 0.03f});
+    f.c.Fill(hem, L.trim);
+}
+
 // The garment over the lap of a figure seen from the front that sits or kneels (figure units, the
 // body's drop applied): it runs from the waist over the foreshortened thighs towards the knees.
 // ネリサ's short skirt stops above the knees, メグ's long skirt falls on from the knees to hemY, the
@@ -642,48 +653,73 @@ void DrawLap(const Fig& f, CharId who, const Look& L, float waistY, float hipY, 
         pleats({-0.3f, waistY + 0.05f}, {0.3f, waistY + 0.05f}, hl + V2{-0.15f, 0.06f}, hr + V2{0.15f, 0.06f}, 5,
                WithAlpha(Shade(L.bottom, 0.55f), 0.7f));
     } else if (who == MEG) {
-        float fall = std::max(hemY, std::max(kneeL.y, kneeR.y) + 0.16f);
+        // on one knee the skirt falls to the ground round the knee that is down, and from the raised
+        // knee to the hem; the lap on top is only the raised thigh
+        float fall = std::max(hemY, std::max(kneeL.y, kneeR.y) + 0.16f), fallL = fall, fallR = fall;
+        V2 topL = kneeL;
+        if (kneeL.y > hipY + 0.9f && kneeR.y < hipY + 0.9f) {
+            fallL = std::max(hemY, kneeL.y + 0.16f);
+            fallR = std::max(hemY, kneeR.y + 0.16f);
+            topL = {-0.42f, hipY + 0.12f};
+        }
+        const float mid = std::max(topL.y, kneeR.y) + 0.03f;
         std::vector<V2> skirt = {{-0.3f, waistY},       {0.3f, waistY},          {0.54f, hipY - 0.1f},
-                                 kneeR + V2{0.2f, 0.02f}, {kneeR.x + 0.34f, fall}, {kneeR.x + 0.1f, fall + 0.04f},
-                                 {0, fall - 0.02f},      {kneeL.x - 0.1f, fall + 0.04f}, {kneeL.x - 0.34f, fall},
+                                 kneeR + V2{0.2f, 0.02f}, {kneeR.x + 0.34f, fallR}, {kneeR.x + 0.1f, fallR + 0.04f},
+                                 {0, fall - 0.02f},      {kneeL.x - 0.1f, fallL + 0.04f}, {kneeL.x - 0.34f, fallL},
                                  kneeL + V2{-0.2f, 0.02f}, {-0.54f, hipY - 0.1f}};
         f.Part(f.Poly(skirt, false), Linear(f.P({0, std::min(kneeL.y, kneeR.y)}), f.P({0, fall}), L.bottom, L.bottomShade),
                Shade(L.bottom, 0.45f));
         // the lap on top catches the light; its front edge runs over the knees, where the cloth turns down
         std::vector<V2> top = {{-0.3f, waistY},          {0.3f, waistY},         {0.54f, hipY - 0.1f},   kneeR + V2{0.19f, 0.0f},
-                               kneeR + V2{0.08f, 0.09f}, kneeR + V2{-0.1f, 0.08f}, {0, std::max(kneeL.y, kneeR.y) + 0.03f},
-                               kneeL + V2{0.1f, 0.08f},  kneeL + V2{-0.08f, 0.09f}, kneeL + V2{-0.19f, 0.0f}, {-0.54f, hipY - 0.1f}};
-        f.c.Fill(f.Poly(top, false), Linear(f.P({0, waistY}), f.P({0, kneeL.y}), Shade(L.bottom, 1.45f), Shade(L.bottom, 1.15f)));
-        f.c.Fill(f.Stroke({kneeL + V2{-0.19f, 0.0f}, kneeL + V2{-0.08f, 0.09f}, kneeL + V2{0.1f, 0.08f},
-                           {0, std::max(kneeL.y, kneeR.y) + 0.03f}, kneeR + V2{-0.1f, 0.08f}, kneeR + V2{0.08f, 0.09f},
+                               kneeR + V2{0.08f, 0.09f}, kneeR + V2{-0.1f, 0.08f}, {0, mid},
+                               topL + V2{0.1f, 0.08f},  topL + V2{-0.08f, 0.09f}, topL + V2{-0.19f, 0.0f}, {-0.54f, hipY - 0.1f}};
+        f.c.Fill(f.Poly(top, false), Linear(f.P({0, waistY}), f.P({0, topL.y}), Shade(L.bottom, 1.45f), Shade(L.bottom, 1.15f)));
+        f.c.Fill(f.Stroke({topL + V2{-0.19f, 0.0f}, topL + V2{-0.08f, 0.09f}, topL + V2{0.1f, 0.08f},
+                           {0, mid}, kneeR + V2{-0.1f, 0.08f}, kneeR + V2{0.08f, 0.09f},
                            kneeR + V2{0.19f, 0.0f}},
                           {0.008f, 0.012f, 0.012f, 0.01f, 0.012f, 0.012f, 0.008f}, false),
                  WithAlpha(Shade(L.bottom, 0.5f), 0.6f));
-        for (V2 k : {kneeL, kneeR}) {
+        for (V2 k : {topL, kneeR}) {
             f.c.Fill(f.Ell(k + V2{-0.02f, -0.02f}, 0.1f, 0.06f, false), WithAlpha(Shade(L.bottom, 1.9f), 0.3f));
-            float s = k.x < 0 ? -1.0f : 1.0f;
-            if (fall > k.y + 0.3f)
+            float s = k.x < 0 ? -1.0f : 1.0f, kf = s < 0 ? fallL : fallR;
+            if (kf > k.y + 0.3f)
                 for (float dx : {-0.08f, 0.1f})
-                    f.c.Fill(f.Stroke({k + V2{dx * s, 0.1f}, {k.x + dx * s * 2.2f, fall - 0.04f}}, {0.008f, 0.014f}, false),
+                    f.c.Fill(f.Stroke({k + V2{dx * s, 0.1f}, {k.x + dx * s * 2.2f, kf - 0.04f}}, {0.008f, 0.014f}, false),
                              WithAlpha(Shade(L.bottom, 0.5f), 0.7f));
         }
-        f.c.Fill(f.Stroke({{kneeL.x - 0.33f, fall - 0.05f}, {kneeL.x - 0.1f, fall - 0.01f}, {0, fall - 0.07f},
-                           {kneeR.x + 0.1f, fall - 0.01f}, {kneeR.x + 0.33f, fall - 0.05f}},
+        f.c.Fill(f.Stroke({{kneeL.x - 0.33f, fallL - 0.05f}, {kneeL.x - 0.1f, fallL - 0.01f}, {0, fall - 0.07f},
+                           {kneeR.x + 0.1f, fallR - 0.01f}, {kneeR.x + 0.33f, fallR - 0.05f}},
                           {0.03f, 0.03f, 0.03f, 0.03f, 0.03f}, false),
                  L.trim);
     } else {
         // the coat's two skirts, parted by the legs; the trousers show between them
+        const float turn = (kneeL.x + kneeR.x) * 0.5f;  // knees turned to one side pull the skirts with them
+        auto seatedKnee = [&](V2 k) { return k.y <= hipY + 0.9f && std::fabs(k.x) <= 0.7f; };
+        if (seatedKnee(kneeL) && seatedKnee(kneeR))  // in the parting the trousers lie in shadow between the thighs
+            f.c.Fill(f.Poly({{-0.2f, hipY - 0.02f}, {0.2f, hipY - 0.02f}, kneeR + V2{-0.06f, 0}, Lerp(kneeL, kneeR, 0.5f) + V2{0, 0.06f},
+                             kneeL + V2{0.06f, 0}},
+                            false),
+                     Shade(L.legs, 0.62f));
         for (float s : {-1.0f, 1.0f}) {
             V2 k = s < 0 ? kneeL : kneeR;
-            // over the thigh it stops short of the knee; beside it, it hangs down over the seat's edge
-            const float turn = (kneeL.x + kneeR.x) * 0.5f;  // knees turned to one side pull the skirts with them
-            const V2 side{0.78f * s + turn * 0.5f, hipY + 0.55f}, fold{0.52f * s + turn * 0.6f, hipY + 0.62f},
-                above{k.x - 0.08f * s, k.y - 0.08f};
-            std::vector<V2> panel = {{0.04f * s, waistY + 0.05f}, {0.44f * s, waistY}, {0.66f * s, hipY - 0.08f}, side, fold, above,
-                                     {0.1f * s, hipY - 0.02f}};
-            f.Part(f.Poly(panel, false), Linear(f.P({0, hipY - 0.1f}), f.P({0, fold.y}), Shade(L.top, 1.25f), L.topShade),
+            std::vector<V2> panel = {{0.04f * s, waistY + 0.05f}, {0.44f * s, waistY}, {0.66f * s, hipY - 0.08f}};
+            std::vector<V2> edge;  // the hem and the front edge, trimmed in gold
+            if (k.y > hipY + 0.9f) {
+                // a knee on the ground: the skirt hangs straight down the thigh to just above it
+                edge = {{0.7f * s, k.y - 0.14f}, {0.1f * s, k.y - 0.16f}, {0.06f * s, hipY + 0.45f}};
+            } else if (k.x * s > 0.7f) {
+                // a level thigh turned out: the skirt lies over it and hangs down past the knee
+                panel.push_back({k.x + 0.06f * s, k.y - 0.15f});
+                edge = {{k.x + 0.15f * s, k.y + 0.5f}, {k.x - 0.24f * s, k.y + 0.56f}, {0.12f * s, hipY + 0.3f}};
+            } else {
+                // seated: over the thigh it stops short of the knee; beside it, it hangs down over the seat's edge
+                edge = {{0.78f * s + turn * 0.5f, hipY + 0.55f}, {0.52f * s + turn * 0.6f, hipY + 0.62f}, {k.x - 0.13f * s, k.y - 0.06f}};
+            }
+            panel.insert(panel.end(), edge.begin(), edge.end());
+            panel.push_back({0.04f * s, hipY - 0.02f});
+            f.Part(f.Poly(panel, false), Linear(f.P({0, hipY - 0.1f}), f.P({0, edge[1].y}), Shade(L.top, 1.25f), L.topShade),
                    Shade(L.top, 0.45f));
-            f.c.Fill(f.Stroke({side, fold, above}, {0.025f, 0.025f, 0.025f}, false), L.trim);
+            f.c.Fill(f.Stroke(edge, {0.025f, 0.025f, 0.025f}, false), L.trim);
         }
     }
 }
@@ -738,14 +774,8 @@ void DrawBackClothes(const Fig& f, CharId who, const Look& L, const Pose& pose, 
             f.Part(f.Smooth({{-0.3f, -3.62f}, {0.3f, -3.62f}, {0.56f, -3.0f}, {0.78f, seat - 0.03f}, {0, seat + 0.04f},
                              {-0.78f, seat - 0.03f}, {-0.56f, -3.0f}}),
                    f.Grad(Shade(L.bottom, 1.3f), L.bottomShade, {-0.4f, -3.5f}, {0.6f, seat}), Shade(L.bottom, 0.45f));
-        else {
-            f.Part(f.Poly({{-0.3f, -3.62f}, {0.3f, -3.62f}, {0.62f, -0.75f}, {0.75f, -0.38f}, {0.3f, -0.32f}, {0, -0.36f},
-                           {-0.3f, -0.32f}, {-0.75f, -0.38f}, {-0.62f, -0.75f}}),
-                   f.Grad(Shade(L.bottom, 1.3f), L.bottomShade, {-0.4f, -3.5f}, {0.6f, -0.4f}), Shade(L.bottom, 0.45f));
-            Path hem = f.Stroke({{-0.74f, -0.45f}, {-0.3f, -0.4f}, {0, -0.44f}, {0.3f, -0.4f}, {0.74f, -0.45f}},
-                                {0.03f, 0.03f, 0.03f, 0.03f, 0.03f});
-            f.c.Fill(hem, L.trim);
-        }
+        else
+            DrawLongSkirt(f, L);
         f.Part(f.Smooth(torso), f.Grad(Shade(L.top, 1.15f), L.topShade, {-0.3f, -4.6f}, {0.4f, -3.2f}), Shade(L.top, 0.45f));
         // the square flap of the sailor collar lies over the shoulder blades
         f.Part(f.Poly({{-0.36f, -4.62f}, {0.36f, -4.62f}, {0.33f, -4.0f}, {-0.33f, -4.0f}}), Hex(0xfbf6ee), Hex(0x9a8a7a));
@@ -1113,6 +1143,17 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
                f.Grad(Hex(0x5d6b4a), Hex(0x34402c), {0, -4.5f}, {0, -2.2f}), Hex(0x1e2618));
     }
 
+    // The instructor's scabbard at his left hip. Seated it hangs at his side to the ground; kneeling
+    // low it lies out along the ground; on one knee it hangs behind his raised thigh, drawn first.
+    auto scabbard = [&]() {
+        const V2 mouth{0.42f, -3.5f};
+        const float len = 1.85f, dy = std::min(len * 0.97f, -mouth.y - drop - 0.1f);
+        V2 tip = lap ? mouth + V2{std::sqrt(len * len - dy * dy), dy} : V2{0.85f, -1.7f};
+        if (pose.legs == LEGS_KNEEL) tip = mouth + V2{1.0f, dy};
+        f.Part(f.Stroke({mouth, tip}, {0.06f, 0.05f}), Hex(0x3a2a2a), Hex(0x140c0c));
+    };
+    if (male && pose.legs == LEGS_KNEEL && !pose.back) scabbard();
+
     // ---- legs
     // Thigh and calf taper to the knee and the ankle; a knee bent hard draws the shin over the thigh.
     // LEG_KNEE_FRONT: the thigh comes towards the viewer (seated), so the knee is drawn over the
@@ -1136,6 +1177,16 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
             float topT = male ? 0.12f : 0.3f;
             Path boot = Limb(f, knee, ankle, shin.Grown(0.018f), side, topT, 1, 0.6f);
             float k = foreshortenedFoot ? 0.82f : 1.0f;
+            if (ankle.y < knee.y - 0.1f) {
+                // a shin lying on the ground behind its knee: the foot stands on its toe, the heel up
+                V2 toe{ankle.x - 0.02f * side, knee.y - 0.12f};
+                boot.Append(f.Stroke({ankle, toe}, {0.1f * k, 0.085f * k}, false));
+                f.Part(boot, f.Grad(Shade(L.boots, 1.1f), Shade(L.boots, 0.7f), ankle, toe), Shade(L.boots, 0.5f));
+                f.c.Fill(Limb(f, knee, ankle, shin.Grown(0.024f), side, topT, topT + 0.07f, 0.4f), Shade(L.boots, 0.62f));
+                f.c.Fill(f.Stroke({toe + V2{-0.07f * k, 0.05f}, toe + V2{0.07f * k, 0.05f}}, {0.014f, 0.014f}, false),
+                         WithAlpha(Shade(L.boots, 0.4f), 0.9f));
+                return;
+            }
             std::vector<V2> shoe;
             const V2 outline[9] = {{-0.075f, -0.02f}, {0.075f, -0.02f}, {0.11f, 0.06f}, {0.19f, 0.13f}, {0.2f, 0.185f},
                                    {0.14f, 0.215f}, {-0.06f, 0.215f}, {-0.11f, 0.17f}, {-0.1f, 0.08f}};
@@ -1169,6 +1220,8 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
         switch (how) {
             case LEG_KNEE_DOWN:
                 // the shin and boot run back along the ground behind the knee, under the thigh
+                if (Length(ankle - knee) > 0.05f)
+                    f.Part(Limb(f, knee, ankle, shin, side), AcrossLight(f, knee, ankle, LEG_LIGHT[1], L.legs), legLine);
                 boot();
                 f.Part(Limb(f, hip, knee, thigh, side), AcrossLight(f, hip, knee, LEG_LIGHT[0], L.legs), legLine);
                 f.c.Fill(f.Ell(knee + V2{0, 0.1f}, 0.17f, 0.035f, false), WithAlpha(INK, 0.35f));
@@ -1202,7 +1255,7 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
     switch (pose.legs) {
         case LEGS_SIT: kneeL = {-kneeX, -1.05f}, kneeR = {kneeX, -1.05f}; break;
         case LEGS_SIT_FLOOR: kneeL = {-0.16f, -1.5f}, kneeR = {0.16f, -1.5f}; break;
-        case LEGS_KNEEL: kneeL = {-0.34f, -0.2f}, kneeR = {kneeX + 0.24f, -1.28f}; break;
+        case LEGS_KNEEL: kneeL = {-0.28f, -0.16f}, kneeR = {kneeX + 0.56f, -1.42f}; break;
         case LEGS_KNEEL_BOTH: kneeL = {-kneeX + 0.02f, -0.14f}, kneeR = {kneeX - 0.02f, -0.14f}; break;
         default: break;
     }
@@ -1236,8 +1289,10 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
             }
             break;
         case LEGS_KNEEL:
-            // the left knee down under the hip, the right foot planted ahead with its knee raised
-            leg(-1, {-0.2f, hipY}, kneeL, kneeL + V2{-0.3f, -0.1f}, true, LEG_KNEE_DOWN);
+            // the left knee down under the hip, its shin on the ground behind and the toe of the boot
+            // showing beyond the knee; the right thigh level and turned out a little, so it shows, its
+            // shin upright and the foot flat
+            leg(-1, {-0.2f, hipY}, kneeL, kneeL + V2{-0.3f, -0.4f}, true, LEG_KNEE_DOWN);
             leg(1, {0.2f, hipY}, kneeR, {kneeR.x + 0.03f, -0.2f}, true, LEG_KNEE_FRONT);
             break;
         case LEGS_KNEEL_BOTH:
@@ -1262,8 +1317,13 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
            f.Grad(SKIN_SHADE, SKIN, {0, -4.95f}, {0, -4.7f}), skinLine);
 
     // the skirt over the lap: a leg kneeling straight down keeps it hanging as when standing
-    const V2 lapKneeL = pose.legs == LEGS_KNEEL ? Lerp({-0.2f, hipY}, kneeL, 0.5f) : kneeL;
-    if (lap) DrawLap(f, who, L, -3.62f + drop, hipY, lapKneeL, kneeR, -0.42f);
+    // (メグ's long skirt falls to the ground round it); ネリサ's short skirt covers half the level thigh
+    V2 lapKneeL = kneeL, lapKneeR = kneeR;
+    if (pose.legs == LEGS_KNEEL && who == NERISA) {
+        lapKneeL = Lerp({-0.2f, hipY}, kneeL, 0.5f);
+        lapKneeR = Lerp({0.2f, hipY}, kneeR, 0.75f);
+    }
+    if (lap) DrawLap(f, who, L, -3.62f + drop, hipY, lapKneeL, lapKneeR, -0.42f);
     if (pose.back) {
         DrawBackClothes(f, who, L, pose, torso, drop);
     } else if (who == NERISA) {
@@ -1294,14 +1354,7 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
                  Hex(0xfffaf0));
     } else if (who == MEG) {
         // long skirt with a gold hem
-        if (!lap) {
-            f.Part(f.Poly({{-0.3f, -3.62f}, {0.3f, -3.62f}, {0.62f, -0.75f}, {0.75f, -0.38f}, {0.3f, -0.32f}, {0, -0.36f},
-                           {-0.3f, -0.32f}, {-0.75f, -0.38f}, {-0.62f, -0.75f}}),
-                   f.Grad(Shade(L.bottom, 1.3f), L.bottomShade, {-0.4f, -3.5f}, {0.6f, -0.4f}), Shade(L.bottom, 0.45f));
-            Path hem = f.Stroke({{-0.74f, -0.45f}, {-0.3f, -0.4f}, {0, -0.44f}, {0.3f, -0.4f}, {0.74f, -0.45f}},
-                                {0.03f, 0.03f, 0.03f, 0.03f, 0.03f});
-            f.c.Fill(hem, L.trim);
-        }
+        if (!lap) DrawLongSkirt(f, L);
         f.Part(f.Smooth(torso), f.Grad(Shade(L.top, 1.15f), L.topShade, {-0.3f, -4.6f}, {0.4f, -3.2f}), Shade(L.top, 0.45f));
         // white sailor collar and a ribbon tie
         f.Part(f.Poly({{-0.36f, -4.6f}, {0.36f, -4.6f}, {0.22f, -4.3f}, {0, -4.12f}, {-0.22f, -4.3f}}), Hex(0xfbf6ee), Hex(0x9a8a7a));
@@ -1324,8 +1377,7 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
                    L.trim, Hex(0x6b4a1e));
         f.Part(f.Poly({{-0.4f, -3.7f}, {0.4f, -3.7f}, {0.42f, -3.52f}, {-0.42f, -3.52f}}), Hex(0x3a2a22), Hex(0x1a120e));
         f.Part(f.Poly({{-0.07f, -3.72f}, {0.07f, -3.72f}, {0.07f, -3.5f}, {-0.07f, -3.5f}}), L.trim, Hex(0x6b4a1e));
-        // scabbard at his left hip; seated, it lies out to the side along the seat
-        f.Part(f.Stroke({{0.42f, -3.5f}, lap ? V2{1.25f, -2.75f} : V2{0.85f, -1.7f}}, {0.06f, 0.05f}), Hex(0x3a2a2a), Hex(0x140c0c));
+        if (pose.legs != LEGS_KNEEL) scabbard();
     }
     if (pose.sheathed && !male && !pose.back) {
         // a sword in its scabbard at the left hip, the hilt up by the belt
@@ -1619,7 +1671,7 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
             hem.AddOutlineOf(lining, std::max(0.6f, 0.014f * f.U));
             f.c.Fill(lining, Shade(L.topShade, 0.6f));
             f.c.Fill(hem, L.trim);
-            DrawHand(f, wrist, dir, side, grip, handSize, handCol, handLine);
+            DrawHand(f, wrist, dir, side, grip, handSize, handCol, handLine, pose.back);
             if (!bent) f.Part(upperPath, AcrossLight(f, sb, e, 0.13f, L.top), line);
         } else if (who == NERISA) {
             // rolled blouse sleeve to the elbow, bare forearm with a leather bracer
@@ -1639,7 +1691,7 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
             f.Part(Limb(f, e, wrist, fore.Grown(0.01f), side, 0.52f, 0.93f, 0.35f), AcrossLight(f, e, wrist, 0.08f, Hex(0x7b4a2e)),
                    Hex(0x3a2214));
             if (!bent) sleeve();
-            DrawHand(f, wrist, dir, side, grip, handSize, handCol, handLine);
+            DrawHand(f, wrist, dir, side, grip, handSize, handCol, handLine, pose.back);
         } else {
             // coat sleeve, gold cuff, leather glove
             const Profile up{{0.162f, 0.155f, 0.14f, 0.126f, 0.116f}, {0.14f, 0.13f, 0.12f, 0.11f, 0.106f}};
@@ -1648,7 +1700,7 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
             static const float ARM_LIGHT[3] = {0.14f, 0.11f, 0.13f};
             DrawTwoBoneLimb(f, sb, e, wrist, up, fore, side, bent, ARM_LIGHT, L.top, line);
             f.c.Fill(Limb(f, e, wrist, fore.Grown(0.006f), side, 0.8f, 0.9f, 0.2f), L.trim);
-            DrawHand(f, wrist, dir, side, grip, handSize, handCol, handLine);
+            DrawHand(f, wrist, dir, side, grip, handSize, handCol, handLine, pose.back);
         }
         if (!bent && who != INSTRUCTOR && BendDegrees(sb, e, wrist) > 18) {
             // a crease on the inner side of the elbow

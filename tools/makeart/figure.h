@@ -39,7 +39,8 @@ enum Item {
 };
 
 // LEGS_SIT: on a seat at knee height (bench, rock, log, boat thwart); LEGS_SIT_FLOOR: on the ground,
-// knees up; LEGS_KNEEL: the left knee down, the right foot planted; LEGS_KNEEL_BOTH: both knees down,
+// knees up; LEGS_KNEEL: the left knee down, its shin behind; the right thigh level, the foot planted
+// below the knee; LEGS_KNEEL_BOTH: both knees down,
 // sitting back on the heels. Seen from the front the thighs come towards the viewer, so the lap is
 // short and the knees sit in front of it; the skirt or coat drapes over the lap.
 enum Legs { LEGS_STAND, LEGS_WIDE, LEGS_WALK, LEGS_SIT, LEGS_KNEEL, LEGS_SIT_FLOOR, LEGS_KNEEL_BOTH };
