@@ -68,27 +68,9 @@ void SeatLog(Canvas& c, V2 feet, float height, float halfWidth) {
     c.Fill(Ellipse({feet.x + halfWidth - r * 0.5f, top + r}, r * 0.25f, r * 0.5f), Hex(0x7a5a3a));
 }
 
-// A water flask tipped up to the lips: its neck at `lips`, its base towards `base`.
-void TippedFlask(Canvas& c, V2 lips, V2 base) {
-    V2 d = Normalized(base - lips), n{-d.y, d.x};
-    float len = Length(base - lips);
-    RGBA line = Hex(0x2a3a4a);
-    Path neck, body, cap;
-    neck.AddCapsule(lips + d * 2, lips + d * 10, 3.2f);
-    cap.AddCapsule(lips, lips + d * 3, 3.8f);
-    body.AddCapsule(lips + d * 17, base - d * 8, 8.5f);
-    for (const Path* p : {&neck, &body, &cap}) {
-        Path rim;
-        rim.AddOutlineOf(*p, 1.2f);
-        c.Fill(rim, line);
-    }
-    c.Fill(neck, Hex(0x6f98b0));
-    c.Fill(body, Linear(lips + d * (len * 0.5f) + n * 9, lips + d * (len * 0.5f) - n * 9, Hex(0x8fb8d0), Hex(0x4f7890)));
-    c.Fill(cap, Hex(0x6b4a2e));
-}
-// CG 1-9: where her lips are, where the flask's base goes, and the fist under it (head units).
-const V2 DRINK_LIPS{330, 259}, DRINK_TIP{375, 251};
-const float DRINK_HAND_X = 0.62f, DRINK_HAND_Y = -5.02f;
+// CG 1-9: the fist that tips the flask up to her lips (head units) and the flask's angle, its
+// cork at her lips.
+const float DRINK_HAND_X = 0.6f, DRINK_HAND_Y = -5.22f, DRINK_ANGLE = -105;
 
 // Where the feet go for a figure of `height` sitting on a seat whose top is at `seat`.
 float SeatedFeet(float seat, float height) { return seat + 1.6f * height / 6.25f; }
@@ -198,9 +180,10 @@ Canvas Cg1(int v) {
             DrawFigure(c, INSTRUCTOR, ins, ih, PoseArmsCrossed(), EXPR_STERN);
             Pose fall = With(PoseIdle(), false, false, true);
             fall.legs = LEGS_SIT_FLOOR;
-            // propped on her hands in the sand behind her, knees up
-            fall.left.hand = {-0.8f, -3.1f};
-            fall.right.hand = {0.8f, -3.1f};
+            // propped on her hands planted in the sand behind her, knees up (above the message window)
+            fall.left.hand = {-0.85f, -3.35f};
+            fall.right.hand = {0.85f, -3.35f};
+            fall.left.grip = fall.right.grip = GRIP_PLANT;
             // the wooden sword lies in the sand beside her, where it fell from her hand
             LooseWoodSword(c, {196, 468}, {70, 450});
             DrawFigure(c, NERISA, {280, 545}, nh, fall, EXPR_OUCH);
@@ -258,27 +241,12 @@ Canvas Cg1(int v) {
             Pose sit = PoseIdle();
             sit.legs = LEGS_SIT;
             sit.right.hand = {DRINK_HAND_X, DRINK_HAND_Y};
-            sit.right.grip = GRIP_FIST;
+            sit.right.item = ITEM_FLASK;
+            sit.right.itemAngle = DRINK_ANGLE;
             sit.left.hand = {-0.45f, -2.9f};  // resting on her lap
             sit.kneeTurn = 0.16f;
             sit.sweat = true;
-            // the flask goes between her face and the fist that tips it up to her lips: the figure is
-            // drawn, then the flask, then the arm again (what differs from the figure with the arm down)
-            Canvas drinking(800, 600), armDown(800, 600);
-            DrawFigure(drinking, NERISA, feet, nh, sit, EXPR_CONTENT);
-            Pose rest = sit;
-            rest.right = Arm();
-            DrawFigure(armDown, NERISA, feet, nh, rest, EXPR_CONTENT);
-            c.Composite(drinking);
-            TippedFlask(c, DRINK_LIPS, DRINK_TIP);
-            for (size_t k = 0; k < drinking.px.size(); k += 4) {
-                float diff = 0;
-                for (int ch = 0; ch < 4; ++ch) diff += std::fabs(drinking.px[k + ch] - armDown.px[k + ch]);
-                if (diff < 0.01f) {
-                    for (int ch = 0; ch < 4; ++ch) drinking.px[k + ch] = 0;
-                }
-            }
-            c.Composite(drinking);
+            DrawFigure(c, NERISA, feet, nh, sit, EXPR_CONTENT);
             break;
         }
         case 10: {
@@ -1578,7 +1546,7 @@ Canvas Cg9(int v) {
                 guard.left.hand = {0.4f, -4.2f};
                 guard.right.item = ITEM_SWORD;
                 guard.right.itemAngle = 20;
-                DrawFigure(c, NERISA, {185, 610}, 385, guard, EXPR_DETERMINED);
+                DrawFigure(c, NERISA, {203, 610}, 385, guard, EXPR_DETERMINED);  // clear of メグ's sweat drop
             }
             if (v == 11) {
                 Pose n = PoseIdle();
@@ -1775,13 +1743,14 @@ Canvas Cg12(int v) {
             Pose i = sit;
             i.look = -0.7f;
             i.left.hand = {-0.12f, -2.72f};
+            // by the end of the talk (variant 0) the tea has gone lukewarm and no longer steams
             i.right.hand = {0.1f, -2.78f};
-            i.right.item = ITEM_CUP;
+            i.right.item = v == 0 ? ITEM_CUP_COOL : ITEM_CUP;
             SeatLog(c, {610, 490}, 420, 110);
             DrawFigure(c, INSTRUCTOR, {610, 490}, 420, i, v == 0 ? EXPR_CONTENT : EXPR_NEUTRAL);
             Pose n = sit;
             n.look = 0.7f;
-            n.right.item = ITEM_CUP;
+            n.right.item = cup;
             n.right.hand = {0.15f, -3.9f};
             n.left.hand = {-0.12f, -3.75f};
             n.kneeTurn = 0.2f;

@@ -321,6 +321,34 @@ void DrawHand(const Fig& f, V2 wrist, V2 dir, float side, Grip grip, float size,
         DrawHoldingHand(f, wrist, bent, HandAcross(bent, side), grip, size, fill, line);
         return;
     }
+    if (grip == GRIP_PLANT) {
+        // flat on the ground, seen from a little above: the back of the hand foreshortened under
+        // the wrist, the fingers pointing away from the body, the thumb towards the viewer
+        V2 heel = wrist + d * (0.04f * size);
+        auto G = [&](float along, float across) { return heel + V2{side * along * size, across * size * 0.62f}; };
+        auto flat = [&](const std::vector<V2>& loc) {
+            std::vector<V2> pts;
+            for (V2 p : loc) pts.push_back(G(p.x, p.y));
+            return f.Smooth(pts, false);
+        };
+        V2 shade = G(0.12f, 0.09f);
+        f.c.Fill(f.Ell(shade, 0.19f * size, 0.05f * size, false), RadialE(f.P(shade), 0.19f * size * f.U, 0.05f * size * f.U,
+                                                                       WithAlpha(INK, 0.35f), WithAlpha(INK, 0)));
+        Path hand = flat({{-0.05f, -0.06f}, {0.04f, -0.08f}, {0.13f, -0.078f}, {0.155f, 0.0f}, {0.13f, 0.078f}, {0.04f, 0.08f},
+                          {-0.05f, 0.06f}});
+        const float across[4] = {-0.058f, -0.02f, 0.02f, 0.058f}, length[4] = {0.095f, 0.115f, 0.11f, 0.09f};
+        for (int i = 0; i < 4; ++i) {
+            V2 a = G(0.12f, across[i]), b = G(0.12f + length[i], across[i] * 1.3f);
+            hand.Append(f.Stroke({a, b}, {0.025f * size, 0.021f * size}, false));
+        }
+        hand.Append(f.Stroke({G(0.01f, 0.07f), G(0.08f, 0.18f)}, {0.029f * size, 0.023f * size}, false));
+        f.Part(hand, fill, line);
+        for (int i = 0; i < 3; ++i) {
+            float y = (across[i] + across[i + 1]) * 0.5f;
+            f.c.Fill(f.Stroke({G(0.14f, y * 1.1f), G(0.2f, y * 1.25f)}, {0.005f * size, 0.005f * size}, false), crease);
+        }
+        return;
+    }
     if (grip == GRIP_FIST) {
         Path fist = smooth({{-0.01f, -0.055f}, {0.05f, -0.078f}, {0.13f, -0.08f}, {0.178f, -0.055f}, {0.19f, 0.0f},
                             {0.178f, 0.05f}, {0.13f, 0.075f}, {0.05f, 0.07f}, {-0.01f, 0.05f}});
@@ -386,6 +414,17 @@ V2 ItemDirection(float angleDeg) {
 }
 // A blade is held by its grip: the fist sits this far below the guard.
 const float GRIP_OFFSET = 0.12f;
+// Where a held item is drawn from: a blade from its guard, anything else from the hand.
+V2 HeldItemAt(const Arm& a, float drop) {
+    V2 hand = a.hand + V2{0, drop};
+    return IsBlade(a.item) ? hand + ItemDirection(a.itemAngle) * GRIP_OFFSET : hand;
+}
+// From behind, a hand above the shoulders holds its prop up in view, and a hand hanging at the side
+// holds it beside the body; a hand before the body holds it there, and the body hides it where they
+// overlap.
+bool HeldBehindBody(const Pose& pose, const Arm& a, float shoulder) {
+    return pose.back && a.item != ITEM_NONE && a.hand.y >= -4.45f && std::fabs(a.hand.x) < shoulder + 0.06f;
+}
 
 void DrawItem(const Fig& f, Item item, V2 hand, float angleDeg) {
     if (item == ITEM_NONE) return;
@@ -479,10 +518,12 @@ void DrawItem(const Fig& f, Item item, V2 hand, float angleDeg) {
             }
             break;
         }
-        case ITEM_CUP: {
+        case ITEM_CUP:
+        case ITEM_CUP_COOL: {
             Path cup;
             cup.AddRoundRect(h.x - 0.1f * U, h.y - 0.18f * U, 0.2f * U, 0.22f * U, 0.04f * U);
             f.Part(cup, Linear(h, h + V2{0.1f * U, 0}, Hex(0xf0e2c8), Hex(0xc0a882)), Hex(0x6b4a2e));
+            if (item == ITEM_CUP_COOL) break;
             Path steam;
             steam.AddStroke({h + V2{0, -0.25f * U}, h + V2{0.05f * U, -0.38f * U}, h + V2{-0.03f * U, -0.5f * U}}, 0.02f * U);
             f.c.Fill(steam, Hex(0xffffff, 0.35f));
@@ -547,7 +588,8 @@ void DrawItem(const Fig& f, Item item, V2 hand, float angleDeg) {
             break;
         }
         case ITEM_OAR: {
-            f.Part(quad(-1.0f, 1.3f, 0.035f, 0.035f), Hex(0x9a6a3a), dark);
+            // the handle ends just behind the fist, so two oars pulled to the chest do not cross
+            f.Part(quad(-0.14f, 1.3f, 0.035f, 0.035f), Hex(0x9a6a3a), dark);
             Path blade;
             blade.AddEllipse(at(1.55f, 0), 0.1f * U, 0.32f * U, a + f.lean);
             f.Part(blade, Hex(0xb07a44), dark);
@@ -580,9 +622,19 @@ void DrawItem(const Fig& f, Item item, V2 hand, float angleDeg) {
             break;
         }
         case ITEM_FLASK: {
-            Path flask;
-            flask.AddRoundRect(h.x - 0.09f * U, h.y - 0.3f * U, 0.18f * U, 0.34f * U, 0.07f * U);
-            f.Part(flask, Linear(h, h + V2{0.1f * U, 0}, Hex(0x8fb8d0), Hex(0x4f7890)), Hex(0x2a3a4a));
+            // the fist round the lower belly, the neck and the cork ahead along the angle (tipped up
+            // to the lips, the angle points at them and the cork touches them 0.64 ahead of the fist)
+            RGBA line = Hex(0x2a3a4a);
+            Path body, neck, cork;
+            body.AddCapsule(at(-0.04f, 0), at(0.26f, 0), 0.125f * U);
+            neck.AddCapsule(at(0.36f, 0), at(0.52f, 0), 0.048f * U);
+            cork.AddCapsule(at(0.52f, 0), at(0.58f, 0), 0.058f * U);
+            f.Part(neck, Linear(at(0, -0.05f), at(0, 0.05f), Hex(0x8fb8d0), Hex(0x4f7890)), line);
+            f.Part(body, Linear(at(0, -0.13f), at(0, 0.13f), Hex(0x9cc4da), Hex(0x4a7088)), line);
+            Path sheen;  // the light down one side of its belly
+            sheen.AddCapsule(at(-0.04f, -0.07f), at(0.26f, -0.07f), 0.022f * U);
+            f.c.Fill(sheen, Hex(0xe8f6ff, 0.45f));
+            f.Part(cork, Hex(0x7b5634), line);
             break;
         }
         default:
@@ -1110,7 +1162,10 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
         f.c.Fill(f.Ell(rest, rx, ry, false), RadialE(f.P(rest), rx * f.U, ry * f.U, WithAlpha(INK, 0.35f), WithAlpha(INK, 0)));
     }
 
-    // ---- behind the body: long hair, cape, cloak back (from behind they are drawn over the back)
+    // ---- behind the body: a prop held before a figure seen from behind (the body hides its middle)
+    for (const Arm* a : {&pose.left, &pose.right})
+        if (HeldBehindBody(pose, *a, L.shoulder)) DrawItem(f, a->item, HeldItemAt(*a, drop), a->itemAngle);
+    // long hair, cape, cloak back (from behind they are drawn over the back)
     if (who == MEG && !pose.back) {
         f.Part(f.Smooth({H(-0.6f, -0.1f), H(-0.62f, 0.45f), H(-0.4f, 0.62f), H(0.4f, 0.62f), H(0.62f, 0.45f), H(0.6f, -0.1f),
                          H(0, -0.6f)}),
@@ -1648,9 +1703,10 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
         V2 dir = Normalized(hand - e);
         V2 wrist = hand - dir * (0.09f * handSize);
         bool bent = BendDegrees(sb, e, wrist) > 55;
-        bool itemFirst = item != ITEM_NONE && item != ITEM_BOOK && item != ITEM_MAP && item != ITEM_CUP && item != ITEM_EMBLEM &&
-                         item != ITEM_CHARM;
-        V2 itemAt = IsBlade(item) ? hand + ItemDirection(a.itemAngle) * GRIP_OFFSET : hand;
+        bool itemFirst = item != ITEM_NONE && item != ITEM_BOOK && item != ITEM_MAP && item != ITEM_CUP && item != ITEM_CUP_COOL &&
+                         item != ITEM_EMBLEM && item != ITEM_CHARM;
+        V2 itemAt = HeldItemAt(a, drop);
+        if (HeldBehindBody(pose, a, sh)) item = ITEM_NONE;  // drawn before the body
         if (itemFirst) DrawItem(f, item, itemAt, a.itemAngle);
         RGBA handCol = handLook.skin, handLine = handLook.line;
         if (who == MEG) {
@@ -1740,7 +1796,8 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
 
     // ---- extras
     if (pose.sweat && !pose.back) {
-        V2 d = H(0.5f, -0.35f);
+        // on the left temple, away from the ponytail's tie and メグ's ribbon on the right
+        V2 d = H(-0.5f, -0.35f);
         f.Part(f.Smooth({d + V2{0, -0.12f}, d + V2{0.06f, 0.02f}, d + V2{0, 0.07f}, d + V2{-0.06f, 0.02f}}), Hex(0xc8ecff, 0.95f),
                Hex(0x4a8ab0));
     }

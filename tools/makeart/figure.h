@@ -36,6 +36,7 @@ enum Item {
     ITEM_OAR,
     ITEM_FLASK,
     ITEM_OLDSWORD,  // a sword in its scabbard, waves carved along it; the fist holds the scabbard below the guard
+    ITEM_CUP_COOL,  // a cup gone cool, or of cold water: no steam
 };
 
 // LEGS_SIT: on a seat at knee height (bench, rock, log, boat thwart); LEGS_SIT_FLOOR: on the ground,
@@ -53,13 +54,15 @@ enum Legs { LEGS_STAND, LEGS_WIDE, LEGS_WALK, LEGS_SIT, LEGS_KNEEL, LEGS_SIT_FLO
 // first, its palm behind the other's; the other takes GRIP_HOLD_OVER and is drawn last, its fingers
 // round the first hand, whose fingertips come round over its back. (Linked little fingers are two
 // or three pixels at a figure's size: a picture shows them as hands joined.)
-enum Grip { GRIP_AUTO, GRIP_RELAXED, GRIP_OPEN, GRIP_FIST, GRIP_PALM, GRIP_HOLD, GRIP_HOLD_OVER };
+// GRIP_PLANT: a hand planted palm down on the ground (or a seat) at its hand position, the fingers
+// pointing away from the body, the forearm coming down onto it (propped up sitting on the ground).
+enum Grip { GRIP_AUTO, GRIP_RELAXED, GRIP_OPEN, GRIP_FIST, GRIP_PALM, GRIP_HOLD, GRIP_HOLD_OVER, GRIP_PLANT };
 
 // An arm reaches for its hand position; the elbow bends outwards.
 struct Arm {
     V2 hand{0.58f, -3.05f};  // hand position in head units from the feet (x to the right, y up negative)
     Item item = ITEM_NONE;
-    float itemAngle = 0;  // direction of a held item, degrees clockwise from straight up
+    float itemAngle = 0;  // direction of a held item, degrees clockwise from straight up (a flask: towards its neck)
     Grip grip = GRIP_AUTO;
     CharId partner = NERISA;  // whose hand a holding hand holds: its fingers show round this one
 };
@@ -70,7 +73,8 @@ struct Pose {
     Legs legs = LEGS_STAND;
     // Seen from behind: the back of the head and hair and of every garment; cape, cloak and pack
     // cover the back. Sitting (LEGS_SIT, LEGS_SIT_FLOOR) it rests on a seat just below the hips, its
-    // legs out of sight beyond it (a roof ridge, the end of a jetty).
+    // legs out of sight beyond it (a roof ridge, the end of a jetty). A prop held before the body is
+    // hidden where the body covers it; one held up or at the side stays in view.
     bool back = false;
     bool cloak = false;
     bool pack = false;  // a travel pack on the back: its sides show past the shoulders, straps in front
