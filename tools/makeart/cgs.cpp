@@ -1744,8 +1744,9 @@ Canvas Cg12(int v) {
             i.look = -0.7f;
             i.left.hand = {-0.12f, -2.72f};
             // by the end of the talk (variant 0) the tea has gone lukewarm and no longer steams
+            const Item cup = v == 0 ? ITEM_CUP_COOL : ITEM_CUP;
             i.right.hand = {0.1f, -2.78f};
-            i.right.item = v == 0 ? ITEM_CUP_COOL : ITEM_CUP;
+            i.right.item = cup;
             SeatLog(c, {610, 490}, 420, 110);
             DrawFigure(c, INSTRUCTOR, {610, 490}, 420, i, v == 0 ? EXPR_CONTENT : EXPR_NEUTRAL);
             Pose n = sit;
