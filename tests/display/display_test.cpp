@@ -85,12 +85,35 @@ public:
                 execlp("openbox", "openbox", "--sm-disable", (char*)nullptr);
                 _exit(127);
             }
-            // The manager is ready once it names its check window on the root.
+            // The manager names its check window on the root early in its start; it is ready once it
+            // has framed a window of ours (a window mapped before that may stay unmapped for good).
             Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
             for (int i = 0; i < 500 && !RootHas(check); i++) usleep(10000);
-            if (!RootHas(check)) return false;
+            if (!RootHas(check) || !ManagerFramesWindows()) return false;
         }
         return true;
+    }
+    // Maps small windows until the manager frames one. One mapped while it is still starting is
+    // never framed nor mapped (that would hang SDL, which waits for its window to be mapped).
+    bool ManagerFramesWindows()
+    {
+        Window root = DefaultRootWindow(display);
+        bool framed = false;
+        for (int attempt = 0; attempt < 50 && !framed; attempt++) {
+            Window probe = XCreateSimpleWindow(display, root, 0, 0, 16, 16, 0, 0, 0);
+            XMapWindow(display, probe);
+            for (int i = 0; i < 20 && !framed; i++) {
+                Window rootBack, parent, *children = nullptr;
+                unsigned count = 0;
+                XSync(display, False);
+                if (XQueryTree(display, probe, &rootBack, &parent, &children, &count)) framed = parent != root;
+                if (children) XFree(children);
+                if (!framed) usleep(10000);
+            }
+            XDestroyWindow(display, probe);
+            XSync(display, False);
+        }
+        return framed;
     }
     ~XServer()
     {
