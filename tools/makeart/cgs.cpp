@@ -900,6 +900,8 @@ Canvas Cg7(int v) {
             // the three sit on a flat rock at the ledge's edge
             const float top = 380;
             SeatRock(c, 150, 700, top, Hex(0xb8a894), Hex(0x6a5e54));
+            // they sit on its front edge, shins down its face and feet on the ledge below
+            const float edge = top + 38;
             Pose sit = PoseIdle();
             sit.legs = LEGS_SIT;
             sit.left.hand = {-0.45f, -2.95f};
@@ -908,14 +910,14 @@ Canvas Cg7(int v) {
             Pose i = sit;
             i.left.hand = {-0.1f, -2.72f};
             i.right.hand = {0.1f, -2.76f};
-            DrawFigure(c, INSTRUCTOR, {600, SeatedFeet(top, 400)}, 400, i, EXPR_CONTENT);
+            DrawFigure(c, INSTRUCTOR, {600, SeatedFeet(edge, 400)}, 400, i, EXPR_CONTENT);
             // the instructor's flask raised beside her head, clear of her face and the sky behind it
             Pose n = sit;
             n.right.item = ITEM_FLASK;
             n.right.hand = {0.85f, -5.45f};
             n.kneeTurn = 0.15f;
-            DrawFigure(c, NERISA, {250, SeatedFeet(top, 380)}, 380, n, EXPR_LAUGH);
-            DrawFigure(c, MEG, {420, SeatedFeet(top, 360)}, 360, sit, EXPR_AMAZED);
+            DrawFigure(c, NERISA, {250, SeatedFeet(edge, 380)}, 380, n, EXPR_LAUGH);
+            DrawFigure(c, MEG, {420, SeatedFeet(edge, 360)}, 360, sit, EXPR_AMAZED);
             break;
         }
         case 3: {
@@ -1180,6 +1182,7 @@ void RowingBoat(Canvas& c) {
     Pose n = PoseIdle();
     n.legs = LEGS_SIT;
     n.left.hand = {-0.9f, -5.0f};  // the hand away from メグ, so that it shows
+    n.kneeTurn = -0.4f;  // her knees turned aside show her lap on the seat
     const float nh = 300, mh = 350;
     V2 nSeat = mid(nerisaSeat);
     DrawFigure(c, NERISA, {nSeat.x - 0.25f * halfWidth(nerisaSeat), SeatedFeet(nSeat.y, nh)}, nh, n, EXPR_LAUGH);
@@ -1192,6 +1195,7 @@ void RowingBoat(Canvas& c) {
     m.left.hand = {-1.0f, -4.0f};
     m.right.hand = {1.0f, -4.0f};
     m.left.grip = m.right.grip = GRIP_FIST;
+    m.kneeTurn = 0.2f;
     // each oar runs from just inside her fist out over the gunwale, where its oarlock holds it, to
     // the blade in the water clear of the hull
     for (float s : {-1.0f, 1.0f}) {
