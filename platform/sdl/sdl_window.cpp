@@ -223,12 +223,18 @@ void PresentWithRenderer()
     SDL_RenderPresent(renderer);
 }
 
+// The bounds of the display the window is on; 0 ok.
+int WindowDisplayBounds(SDL_Rect* b)
+{
+    int index = SDL_GetWindowDisplayIndex(window);
+    return SDL_GetDisplayBounds(index < 0 ? 0 : index, b);
+}
+
 // The window over the whole display it is on, without borders: full screen on a bare X server.
 void PlaceOverDisplay()
 {
     SDL_Rect b;
-    int index = SDL_GetWindowDisplayIndex(window);
-    if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &b) != 0) return;
+    if (WindowDisplayBounds(&b) != 0) return;
     SDL_SetWindowBordered(window, SDL_FALSE);
     SDL_SetWindowPosition(window, b.x, b.y);
     SDL_SetWindowSize(window, b.w, b.h);
@@ -281,8 +287,8 @@ void WatchNewWindow()
     if (windowWatchFrames <= 0) return;
     windowWatchFrames--;
     SDL_Rect b;
-    int w, h, index = SDL_GetWindowDisplayIndex(window);
-    if (!settings.windowed || SDL_GetDisplayBounds(index < 0 ? 0 : index, &b) != 0 ||
+    int w, h;
+    if (!settings.windowed || WindowDisplayBounds(&b) != 0 ||
         X11WindowSize(window, &w, &h) != 0 || w != b.w || h != b.h || (w == windowedW && h == windowedH))
         return;
     fprintf(stderr, "The window was left at %dx%d after the switch to a window: asked for %dx%d again\n", w, h,

@@ -662,6 +662,16 @@ void DrawLongSkirt(const Fig& f, const Look& L) {
     f.c.Fill(hem, L.trim);
 }
 
+// A long skirt or coat seen from behind, spread on the seat its wearer sits on: from the waist
+// (waistTop, half width waist) out over the hips to the seat's edge (half width hem), in the cloth
+// colour lit by lift at the top and falling to shade.
+void DrawSpreadOnSeat(const Fig& f, float waistTop, float waist, float hip, float hem, float seat, RGBA cloth,
+                      float lift, RGBA shade) {
+    f.Part(f.Smooth({{-waist, waistTop}, {waist, waistTop}, {hip, -3.0f}, {hem, seat - 0.03f}, {0, seat + 0.04f},
+                     {-hem, seat - 0.03f}, {-hip, -3.0f}}),
+           f.Grad(Shade(cloth, lift), shade, {-0.4f, -3.5f}, {0.6f, seat}), Shade(cloth, 0.45f));
+}
+
 // The garment over the lap of a figure seen from the front that sits or kneels (figure units, the
 // body's drop applied): it runs from the waist over the foreshortened thighs towards the knees.
 // ネリサ's short skirt stops above the knees, メグ's long skirt falls on from the knees to hemY, the
@@ -823,9 +833,7 @@ void DrawBackClothes(const Fig& f, CharId who, const Look& L, const Pose& pose, 
         f.Part(f.Poly({{-0.15f, -4.68f}, {0.15f, -4.68f}, {0.17f, -4.56f}, {-0.17f, -4.56f}}), Hex(0xf3e9d6), Hex(0x8a7a62));
     } else if (who == MEG) {
         if (seated)
-            f.Part(f.Smooth({{-0.3f, -3.62f}, {0.3f, -3.62f}, {0.56f, -3.0f}, {0.78f, seat - 0.03f}, {0, seat + 0.04f},
-                             {-0.78f, seat - 0.03f}, {-0.56f, -3.0f}}),
-                   f.Grad(Shade(L.bottom, 1.3f), L.bottomShade, {-0.4f, -3.5f}, {0.6f, seat}), Shade(L.bottom, 0.45f));
+            DrawSpreadOnSeat(f, -3.62f, 0.3f, 0.56f, 0.78f, seat, L.bottom, 1.3f, L.bottomShade);
         else
             DrawLongSkirt(f, L);
         f.Part(f.Smooth(torso), f.Grad(Shade(L.top, 1.15f), L.topShade, {-0.3f, -4.6f}, {0.4f, -3.2f}), Shade(L.top, 0.45f));
@@ -839,9 +847,7 @@ void DrawBackClothes(const Fig& f, CharId who, const Look& L, const Pose& pose, 
     } else {
         // the coat's back: a vent up the middle of its skirts, no placket or buttons
         if (seated)
-            f.Part(f.Smooth({{-0.44f, -3.6f}, {0.44f, -3.6f}, {0.6f, -3.0f}, {0.72f, seat - 0.03f}, {0, seat + 0.04f},
-                             {-0.72f, seat - 0.03f}, {-0.6f, -3.0f}}),
-                   f.Grad(Shade(L.top, 1.2f), L.topShade, {-0.4f, -3.5f}, {0.6f, seat}), Shade(L.top, 0.45f));
+            DrawSpreadOnSeat(f, -3.6f, 0.44f, 0.6f, 0.72f, seat, L.top, 1.2f, L.topShade);
         else
             DrawCoatSkirts(f, L);
         f.Part(f.Smooth(torso), f.Grad(Shade(L.top, 1.2f), L.topShade, {-0.4f, -4.6f}, {0.5f, -3.1f}), Shade(L.top, 0.45f));
