@@ -145,12 +145,12 @@ Canvas Cg1(int v) {
             wait.right.hand = {1.48f, -3.32f};  // laid on the dummy's shoulder
             wait.right.grip = GRIP_RELAXED;
             DrawFigure(c, INSTRUCTOR, {630, 470}, 330, wait, EXPR_NEUTRAL);
-            // a big morning stretch: bending to the side, one arm reaching up and out past her
-            // ponytail, the other hand on her hip
+            // a big morning stretch: bending to the side, one arm reaching up over her head, the
+            // hand loosely closed (an open hand up there reads as a wave), the other fist on her hip
             Pose stretch;
-            stretch.lean = -6;
-            stretch.right.hand = {0.99f, -5.87f};
-            stretch.right.grip = GRIP_OPEN;
+            stretch.lean = -14;
+            stretch.right.hand = {0.3f, -6.6f};
+            stretch.right.grip = GRIP_FIST;
             stretch.left.hand = {-0.47f, -3.5f};
             stretch.left.grip = GRIP_FIST;
             DrawFigure(c, NERISA, {300, 590}, nh, stretch, EXPR_SMILE);
@@ -161,9 +161,9 @@ Canvas Cg1(int v) {
             Pose block = PoseSwordReady(ITEM_SWORD);
             block.right.itemAngle = 22;
             DrawFigure(c, INSTRUCTOR, ins, ih, block, EXPR_STERN, true);
-            // close enough that her blade meets his
-            DrawFigure(c, NERISA, {316, 585}, nh, PoseSwordSwing(), EXPR_DETERMINED);
-            SlashArc(c, {378, 300}, 128, -2.0f, -0.12f, Hex(0xbfe8ff));  // ending where the blades meet
+            // close enough that her blade meets his, clear of his sleeve
+            DrawFigure(c, NERISA, {346, 585}, nh, PoseSwordSwing(), EXPR_DETERMINED);
+            SlashArc(c, {408, 300}, 128, -2.0f, -0.12f, Hex(0xbfe8ff));  // ending where the blades meet
             break;
         }
         case 3:
@@ -180,19 +180,33 @@ Canvas Cg1(int v) {
             DrawFigure(c, INSTRUCTOR, ins, ih, PoseArmsCrossed(), EXPR_STERN);
             Pose fall = With(PoseIdle(), false, false, true);
             fall.legs = LEGS_SIT_FLOOR;
-            // propped on her hands planted in the sand behind her, knees up (above the message window)
-            fall.left.hand = {-0.85f, -3.35f};
-            fall.right.hand = {0.85f, -3.35f};
+            // propped on her hands planted in the sand beside her, knees up; she sits far enough
+            // back that the sand under her hands stays above the message window
+            const V2 seat{280, 515};
+            fall.left.hand = {-0.85f, -2.98f};
+            fall.right.hand = {0.85f, -2.98f};
             fall.left.grip = fall.right.grip = GRIP_PLANT;
+            // shadows where she sits and where her hands press into the sand
+            RGBA shade = Hex(0x8a6a48, 0.45f);
+            c.Fill(Ellipse({seat.x, 470}, 78, 9), shade);
+            for (float side : {-1.0f, 1.0f}) c.Fill(Ellipse({seat.x + side * 0.85f * nh / 6.25f, 469}, 13, 4), shade);
             // the wooden sword lies in the sand beside her, where it fell from her hand
-            LooseWoodSword(c, {196, 468}, {70, 450});
-            DrawFigure(c, NERISA, {280, 545}, nh, fall, EXPR_OUCH);
-            DizzyStars(c, {280, 262}, 60);
+            LooseWoodSword(c, {190, 462}, {66, 448});
+            DrawFigure(c, NERISA, seat, nh, fall, EXPR_OUCH);
+            DizzyStars(c, {280, 232}, 60);
             break;
         }
         case 5:
             DrawFigure(c, INSTRUCTOR, ins, ih, PoseSwordReady(ITEM_SWORD), EXPR_NEUTRAL, true);
-            Aura(c, {250, 400}, 170, 230, Hex(0x60b8ff));
+            {
+                // a blue wash under the bright aura, so that it reads blue over the pale sand
+                const V2 at{250, 400};
+                const RGBA blue = Hex(0x2f7cff);
+                Paint wash = AddStop(RadialE(at, 170, 230, WithAlpha(blue, 0.3f), WithAlpha(blue, 0.26f)), 1.0f, WithAlpha(blue, 0));
+                wash.stopPos[1] = 0.8f;
+                c.Fill(Ellipse(at, 170, 230), wash);
+                Aura(c, at, 170, 230, Hex(0x60b8ff));
+            }
             DrawFigure(c, NERISA, ner, nh, PoseSwordReady(), EXPR_DETERMINED);
             break;
         case 6: {
@@ -280,6 +294,62 @@ Canvas Cg1(int v) {
 }
 
 // ---------------------------------------------------------------- CG 3: library tower at night
+// What the arched window looks out on: roofs below, and on the far hill a lone cedar with a small
+// light over its top (a star, or the light she sends there). `burst`: that light has just burst.
+void LibraryWindowView(Canvas& sky, bool burst) {
+    const V2 cedar{446, 243};
+    sky.Fill(Rect(300, 252, 200, 40), Hex(0x2e3a62));
+    sky.Fill(Ellipse(cedar + V2{-10, 16}, 84, 18), Linear(cedar, cedar + V2{0, 30}, Hex(0x56669a), Hex(0x2e3a62)));
+    PineTree(sky, cedar, 34, Hex(0x16202e));
+    for (int i = 0; i < 5; ++i) {
+        float x = 318 + i * 34, base = 274;
+        sky.Fill(Poly({{x - 4, base}, {x - 4, base - 10}, {x + 13, base - 20 - (i % 2) * 5}, {x + 30, base - 10}, {x + 30, base}}), Hex(0x1a1628));
+        if (i % 2 == 0) sky.Fill(Rect(x + 9, base - 13, 5, 5), Hex(0xffd080, 0.9f));
+    }
+    V2 light = cedar - V2{0, 38};
+    if (burst) {
+        Sparkles(sky, 41, 16, light + V2{0, 10}, 34, 4, Hex(0xffe0a0));
+        Sparkles(sky, 42, 8, light + V2{0, 22}, 26, 3, Hex(0xa0e8ff));
+    } else {
+        Glow(sky, light, 12, Hex(0xcfe8ff), 0.7f);
+        Sparkle(sky, light, 5, Hex(0xf0f8ff));
+    }
+}
+
+// The spell book open on a reading stand between the two, its pages above the desk: a ring pattern
+// on the left page; on the right a light orb on a fine thread drawn to a fingertip.
+void SpellBookOnStand(Canvas& c) {
+    RGBA ink = Hex(0x5a4632, 0.8f);
+    c.Fill(Poly({{368, 458}, {446, 458}, {432, 440}, {382, 440}}), Hex(0x5a3a26));
+    c.Fill(Poly({{334, 382}, {404, 392}, {474, 382}, {480, 446}, {404, 452}, {328, 446}}), Hex(0x6a2e2a));  // the cover
+    c.Fill(Poly({{338, 378}, {404, 388}, {404, 446}, {334, 440}}), Linear({338, 0}, {404, 0}, Hex(0xf6ecd2), Hex(0xd8c8a4)));
+    c.Fill(Poly({{404, 388}, {470, 378}, {474, 440}, {404, 446}}), Linear({404, 0}, {470, 0}, Hex(0xd8c8a4), Hex(0xf6ecd2)));
+    V2 ring{370, 412};
+    for (float r : {22.0f, 16.0f, 8.0f}) {
+        Path p;
+        p.AddEllipse(ring, r, r * 0.92f);
+        Path o;
+        o.AddOutlineOf(p, r > 20 ? 1.4f : 1.0f);
+        c.Fill(o, ink);
+    }
+    for (int i = 0; i < 6; ++i) {
+        float a = i * PI / 3;
+        Path tick;
+        tick.AddStroke({ring + V2{std::cos(a) * 16, std::sin(a) * 15}, ring + V2{std::cos(a) * 22, std::sin(a) * 20}}, 1.0f);
+        c.Fill(tick, ink);
+    }
+    // the orb, its thread and the fingertip that leads it
+    c.Fill(Ellipse({424, 404}, 6, 6), Hex(0xe8b04a, 0.85f));
+    Path thread;
+    thread.AddStroke({{430, 406}, {440, 416}, {448, 414}, {456, 424}}, 0.8f);
+    c.Fill(thread, ink);
+    Path finger;
+    finger.AddCapsule({458, 428}, {466, 438}, 2.5f);
+    c.Fill(finger, ink);
+    for (int i = 0; i < 3; ++i) c.Fill(Rect(414, 426 + i * 5, 28, 1.5f), Hex(0x7a6a5a, 0.6f));
+    c.Fill(Rect(402, 388, 3, 60), Hex(0xb8a07a));
+}
+
 Canvas Cg3(int v) {
     Canvas c(800, 600);
     c.FillAll(Linear({0, 0}, {0, 600}, Hex(0x6a4a3e), Hex(0x3a2620)));
@@ -291,6 +361,7 @@ Canvas Cg3(int v) {
     SkyGradient(sky, NIGHT, 300);
     Stars(sky, 31, 80, 280);
     Moon(sky, {440, 110}, 26);
+    LibraryWindowView(sky, v == 2);
     c.Fill(win, Hex(0x1a1030));
     {
         Canvas masked = sky;
@@ -339,8 +410,7 @@ Canvas Cg3(int v) {
         nPose.right.grip = GRIP_OPEN;
         nExpr = EXPR_AMAZED;
         mExpr = EXPR_AMAZED;
-        mPose.left.hand = {-0.3f, -4.3f};
-        mPose.right.hand = {0.3f, -4.3f};
+        mPose = PoseHold(ITEM_NONE);  // hands clasped at her chest
     } else {
         nPose = PoseCheer();
         nExpr = EXPR_LAUGH;
@@ -354,13 +424,7 @@ Canvas Cg3(int v) {
     // desk in front
     c.Fill(Poly({{60, 455}, {740, 455}, {800, 600}, {0, 600}}), Linear({0, 455}, {0, 600}, Hex(0x8a5a3a), Hex(0x4a2e1e)));
     c.Fill(Rect(40, 445, 720, 14), Hex(0xa8744a));
-    // open book and candle
-    c.Fill(Poly({{330, 470}, {400, 462}, {470, 470}, {470, 520}, {400, 512}, {330, 520}}), Hex(0xf4e8cc));
-    c.Fill(Rect(398, 462, 4, 52), Hex(0xc8b08a));
-    for (int i = 0; i < 5; ++i) {
-        c.Fill(Rect(342, 478 + i * 7, 48, 2), Hex(0x7a6a5a, 0.6f));
-        c.Fill(Rect(410, 478 + i * 7, 48, 2), Hex(0x7a6a5a, 0.6f));
-    }
+    SpellBookOnStand(c);
     c.Fill(Rect(600, 420, 16, 40), Hex(0xf0e8d0));
     c.Fill(Ellipse({608, 460}, 22, 6), Hex(0xc89a4a));
     c.Grade({0.75f, 0.66f, 0.62f, 1}, {0.0f, 0.0f, 0.02f, 0});
