@@ -30,5 +30,8 @@ Canvas RenderPanel(bool open);
 Canvas RenderGaugeFrame();
 Canvas RenderGaugeBar();
 
+// The drawing code's own checks on small canvases; 0 when all pass.
+int RunSelfChecks();
+
 // Widths of the title items' lettering, which the title's hover underlines match.
 extern const int TITLE_ITEM_WIDTHS[7];

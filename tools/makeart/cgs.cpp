@@ -1667,8 +1667,9 @@ Canvas Cg9(int v) {
         V2 grip = FigurePoint({230, 610}, nh, swing.right.hand, swing.lean, false) + dir * (0.12f * unit);
         auto at = [&](float along, float across) { return grip + dir * (along * unit) + nrm * (across * unit); };
         Path glow;
+        // it thins out towards the point, so the red core the blade strikes shows through
         glow.AddStroke({at(0.5f, 0), at(2.2f, 0)}, 0.47f * unit);
-        c.Fill(glow, Linear(at(0, 0), at(2.4f, 0), Hex(0x3a8cff, 0.62f), Hex(0x5aa8ff, 0.5f)));
+        c.Fill(glow, Linear(at(0.6f, 0), at(2.25f, 0), Hex(0x3a8cff, 0.62f), Hex(0x5aa8ff, 0.12f)));
         Path blade;
         blade.AddPolygon({at(0.1f, -0.075f), at(1.95f, -0.065f), at(2.2f, 0), at(1.95f, 0.065f), at(0.1f, 0.075f)});
         c.Fill(blade, Linear(at(0, -0.08f), at(0, 0.08f), Hex(0xf0fcff), Hex(0x9ad0f0)));

@@ -478,7 +478,7 @@ void DrawItem(const Fig& f, Item item, V2 hand, float angleDeg) {
             f.Part(claw, Hex(0x8a6238), dark);
             Path orbGlow;
             orbGlow.AddCircle(at(2.0f, 0), 0.45f * U);
-            f.c.Fill(orbGlow, Radial(at(2.0f, 0), 0.45f * U, Hex(0xffb0d8, 0.5f), Hex(0xff80c0, 0.0f)), BLEND_ADD);
+            f.c.Fill(orbGlow, GlowPaint(at(2.0f, 0), 0.45f * U, Hex(0xffb0d8, 0.5f), Hex(0xff80c0)), BLEND_ADD);
             Path orb;
             orb.AddCircle(at(2.0f, 0), 0.13f * U);
             f.Part(orb, Radial(at(2.05f, -0.04f), 0.16f * U, Hex(0xffe8f6), Hex(0xd2508e)), Hex(0x6b2a4e));
@@ -491,7 +491,7 @@ void DrawItem(const Fig& f, Item item, V2 hand, float angleDeg) {
             V2 body = h + V2{0, 0.32f * U};
             Path glow;
             glow.AddCircle(body, 1.6f * U);
-            f.c.Fill(glow, AddStop(Radial(body, 1.6f * U, Hex(0xffd27a, 0.55f), Hex(0xffa040, 0.0f)), 0.3f, Hex(0xffc060, 0.25f)), BLEND_ADD);
+            f.c.Fill(glow, GlowPaint(body, 1.6f * U, Hex(0xffd27a, 0.55f), Hex(0xffa040)), BLEND_ADD);
             Path frame;
             frame.AddRoundRect(body.x - 0.14f * U, body.y - 0.22f * U, 0.28f * U, 0.42f * U, 0.05f * U);
             f.Part(frame, Hex(0x5c4630), dark);
@@ -563,7 +563,7 @@ void DrawItem(const Fig& f, Item item, V2 hand, float angleDeg) {
             if (item == ITEM_EMBLEM) {
                 Path glow;
                 glow.AddCircle(e, r * 6);
-                f.c.Fill(glow, Radial(e, r * 6, Hex(0xfff0b0, 0.7f), Hex(0xffd060, 0.0f)), BLEND_ADD);
+                f.c.Fill(glow, GlowPaint(e, r * 6, Hex(0xfff0b0, 0.7f), Hex(0xffd060)), BLEND_ADD);
             }
             Path disc;
             disc.AddCircle(e, r);
@@ -1147,6 +1147,7 @@ void HoldHand(Pose& pose, V2 feet, float height, bool mirror, float partnerSide,
 }
 
 void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& pose, Expr expr, bool mirror) {
+    canvas.BeginFigure();
     Look L = LookOf(who);
     Fig f{canvas, feet, height / 6.25f, pose.lean * PI / 180.0f, mirror, 0.0f, 1.0f};
     f.line = std::max(0.45f, f.U * 0.024f);
@@ -1814,4 +1815,5 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
         f.c.Fill(goo, f.Grad(Hex(0x9ff0c8, 0.85f), Hex(0x3fb88a, 0.85f), H(0, -0.7f), H(0, 0.1f)));
         f.c.Fill(f.Ell(H(-0.2f, -0.55f), 0.08f, 0.04f), Hex(0xffffff, 0.7f));
     }
+    canvas.EndFigure();
 }

@@ -1,5 +1,5 @@
 // makeart: draws every picture of the data folder "02dat" into the given folder.
-// Usage: makeart <out-dir> [-j threads]
+// Usage: makeart <out-dir> [-j threads], or makeart --check
 #include <sys/stat.h>
 
 #include <atomic>
@@ -98,6 +98,7 @@ std::vector<Job> Jobs() {
 
 int main(int argc, char** argv) {
     int threads = 2;
+    if (argc == 2 && std::strcmp(argv[1], "--check") == 0) return RunSelfChecks();
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "-j") == 0 && i + 1 < argc)
             threads = std::max(1, std::atoi(argv[++i]));

@@ -179,13 +179,32 @@ Paint RadialE(V2 c, float rx, float ry, RGBA inner, RGBA outer) {
     return p;
 }
 Paint AddStop(Paint p, float pos, RGBA c) {
-    if (p.stopCount < 5) {
-        p.stops[p.stopCount] = c;
-        p.stopPos[p.stopCount] = pos;
-        ++p.stopCount;
+    if (p.stopCount >= 5) return p;
+    // a stop left after the last one would hold inside the gradient's end and show past it
+    int i = p.stopCount;
+    for (; i > 0 && p.stopPos[i - 1] > pos; --i) {
+        p.stops[i] = p.stops[i - 1];
+        p.stopPos[i] = p.stopPos[i - 1];
     }
+    p.stops[i] = c;
+    p.stopPos[i] = pos;
+    ++p.stopCount;
     return p;
 }
+Paint GlowPaint(V2 c, float r, RGBA inner, RGBA outer) {
+    Paint p = Radial(c, r, inner, outer);
+    p.kind = Paint::GLOW;
+    return p;
+}
+// 1 at the centre, 0 with no slope at t = 1
+static float GlowFalloff(float t) {
+    if (t >= 1) return 0;
+    float u = 1 - t;
+    // within a few hundredths of a two-stop radial's eased fade, but flat where it meets the ground
+    return u * u * (1 + t * (0.7f + 3.1f * t));
+}
+static float EasedBand(float f) { return f * f * (3 - 2 * f) * 0.35f + f * 0.65f; }
+static float SoftEndBand(float f) { return f * (0.65f + f * (1.7f - 1.35f * f)); }  // starts as EasedBand, ends flat
 RGBA Paint::At(float x, float y) const {
     if (kind == SOLID) return stops[0];
     float t;
@@ -197,13 +216,16 @@ RGBA Paint::At(float x, float y) const {
         float dx = (x - p0.x) / radius, dy = (y - p0.y) / (radiusY > 0 ? radiusY : radius);
         t = std::sqrt(dx * dx + dy * dy);
     }
+    if (kind == GLOW) {
+        RGBA c = Mix(stops[0], stops[1], EasedBand(std::min(1.0f, t)));
+        return WithAlpha(c, stops[0].a * GlowFalloff(t));
+    }
     if (t <= stopPos[0]) return stops[0];
     for (int i = 1; i < stopCount; ++i) {
         if (t <= stopPos[i]) {
             float span = stopPos[i] - stopPos[i - 1];
             float f = span > 0 ? (t - stopPos[i - 1]) / span : 1;
-            f = f * f * (3 - 2 * f) * 0.35f + f * 0.65f;  // slightly eased bands
-            return Mix(stops[i - 1], stops[i], f);
+            return Mix(stops[i - 1], stops[i], softEnd && i == stopCount - 1 ? SoftEndBand(f) : EasedBand(f));
         }
     }
     return stops[stopCount - 1];
@@ -256,6 +278,14 @@ static inline void BlendPixel(float* d, RGBA s, float cov, Blend blend) {
             d[3] *= 1 - a;
             break;
     }
+}
+
+// Paint of opacity a over a pixel covers what lay there: a figure's own paint marks it as figure,
+// anything else painted over a figure hides as much of it.
+static inline void MarkCover(Canvas& c, size_t pixel, float a, Blend blend) {
+    if (c.figure.empty() || a <= 0 || (blend != BLEND_NORMAL && blend != BLEND_ERASE)) return;
+    float& m = c.figure[pixel];
+    m = (c.drawingFigure && blend == BLEND_NORMAL ? a : 0.0f) + m * (1 - a);
 }
 
 // Exact-area coverage: every edge adds its signed area to an accumulation row; a running sum
@@ -365,18 +395,25 @@ void Canvas::Fill(const Path& path, const Paint& paint, Blend blend, float opaci
         float sum = 0;
         const float* row = &acc.a[static_cast<size_t>(y) * (acc.w + 2)];
         float* dst = At(bx0, by0 + y);
-        for (int x = 0; x < acc.w; ++x, dst += 4) {
+        size_t pixel = static_cast<size_t>(by0 + y) * w + bx0;
+        for (int x = 0; x < acc.w; ++x, dst += 4, ++pixel) {
             sum += row[x];
             float cov = std::min(1.0f, std::fabs(sum));
             if (cov < 1.0f / 512) continue;
-            BlendPixel(dst, paint.At(bx0 + x + 0.5f, by0 + y + 0.5f), cov * opacity, blend);
+            RGBA s = paint.At(bx0 + x + 0.5f, by0 + y + 0.5f);
+            BlendPixel(dst, s, cov * opacity, blend);
+            MarkCover(*this, pixel, s.a * cov * opacity, blend);
         }
     }
 }
 
 void Canvas::FillAll(const Paint& paint, Blend blend, float opacity) {
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) BlendPixel(At(x, y), paint.At(x + 0.5f, y + 0.5f), opacity, blend);
+        for (int x = 0; x < w; ++x) {
+            RGBA s = paint.At(x + 0.5f, y + 0.5f);
+            BlendPixel(At(x, y), s, opacity, blend);
+            MarkCover(*this, static_cast<size_t>(y) * w + x, s.a * opacity, blend);
+        }
 }
 
 void Canvas::Composite(const Canvas& layer, Blend blend, float opacity, int dx, int dy) {
@@ -389,6 +426,7 @@ void Canvas::Composite(const Canvas& layer, Blend blend, float opacity, int dx, 
             const float* s = layer.At(x, y);
             if (s[3] <= 0 && blend != BLEND_ADD) continue;
             float* d = At(tx, ty);
+            MarkCover(*this, static_cast<size_t>(ty) * w + tx, s[3] * opacity, blend);
             if (blend == BLEND_NORMAL) {
                 float a = s[3] * opacity;
                 d[0] = s[0] * opacity + d[0] * (1 - a);
@@ -434,12 +472,27 @@ void Canvas::Blur(float radius) {
     }
 }
 
+void Canvas::BeginFigure() {
+    if (figure.empty()) figure.assign(static_cast<size_t>(w) * h, 0.0f);
+    drawingFigure = true;
+}
+
+static float Luma(const float* p) { return 0.2126f * p[0] + 0.7152f * p[1] + 0.0722f * p[2]; }
+
 void Canvas::Grade(RGBA mul, RGBA lift) {
+    // the share of the light's colour a figure takes: the rest is its own colour at the lit brightness
+    const float FIGURE_TINT = 0.4f;
     for (size_t i = 0; i < px.size(); i += 4) {
-        float a = px[i + 3];
-        px[i] = px[i] * mul.r + lift.r * a;
-        px[i + 1] = px[i + 1] * mul.g + lift.g * a;
-        px[i + 2] = px[i + 2] * mul.b + lift.b * a;
+        float* p = &px[i];
+        float a = p[3];
+        float lit[3] = {p[0] * mul.r + lift.r * a, p[1] * mul.g + lift.g * a, p[2] * mul.b + lift.b * a};
+        float m = figure.empty() ? 0.0f : figure[i / 4];
+        float own = Luma(p);
+        if (m > 0 && own > 1e-4f) {
+            float keep = m * (1 - FIGURE_TINT), scale = Luma(lit) / own;
+            for (int k = 0; k < 3; ++k) lit[k] += (p[k] * scale - lit[k]) * keep;
+        }
+        for (int k = 0; k < 3; ++k) p[k] = lit[k];
     }
 }
 

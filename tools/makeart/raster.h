@@ -56,12 +56,13 @@ struct Path {
 void FlattenCubic(std::vector<V2>& out, V2 p0, V2 c1, V2 c2, V2 p1, int steps = 0);
 
 struct Paint {
-    enum Kind { SOLID, LINEAR, RADIAL } kind = SOLID;
+    enum Kind { SOLID, LINEAR, RADIAL, GLOW } kind = SOLID;
     RGBA stops[5];
     float stopPos[5];
     int stopCount = 1;
     V2 p0{0, 0}, p1{0, 0};
     float radius = 1.0f, radiusY = 0.0f;  // radial: radiusY 0 means circular
+    bool softEnd = false;  // the last band arrives at its stop flat: a fade to nothing leaves no rim
     RGBA At(float x, float y) const;
 };
 Paint Solid(RGBA c);
@@ -69,7 +70,10 @@ Paint Linear(V2 a, V2 b, RGBA ca, RGBA cb);
 Paint Linear3(V2 a, V2 b, RGBA ca, RGBA cm, RGBA cb, float mid = 0.5f);
 Paint Radial(V2 c, float r, RGBA inner, RGBA outer);
 Paint RadialE(V2 c, float rx, float ry, RGBA inner, RGBA outer);
-Paint AddStop(Paint p, float pos, RGBA c);  // stops must be added in ascending position
+Paint AddStop(Paint p, float pos, RGBA c);  // goes in at its place among the stops, after any at the same position
+// A light's soft glow: its colour runs from inner to outer like a radial's while its alpha fades from
+// inner's to nothing at the radius, and flat there, so the glow ends without a rim.
+Paint GlowPaint(V2 c, float r, RGBA inner, RGBA outer);
 
 enum Blend { BLEND_NORMAL, BLEND_ADD, BLEND_MULTIPLY, BLEND_SCREEN, BLEND_ERASE };
 
@@ -77,6 +81,10 @@ enum Blend { BLEND_NORMAL, BLEND_ADD, BLEND_MULTIPLY, BLEND_SCREEN, BLEND_ERASE 
 struct Canvas {
     int w = 0, h = 0;
     std::vector<float> px;
+    // How much of each pixel the figures cover (empty until a figure is drawn): coloured light
+    // tints their garments less than the scene round them, so a garment keeps its colour.
+    std::vector<float> figure;
+    bool drawingFigure = false;
     Canvas() = default;
     Canvas(int width, int height);
     void Clear(RGBA c);
@@ -88,7 +96,11 @@ struct Canvas {
     void FillAll(const Paint& paint, Blend blend = BLEND_NORMAL, float opacity = 1.0f);
     void Composite(const Canvas& layer, Blend blend = BLEND_NORMAL, float opacity = 1.0f, int dx = 0, int dy = 0);
     void Blur(float radius);  // three box passes, about Gaussian
-    // Scales the colour channels (a warm or cool grade) and lifts the shadows.
+    // Paint from now on marks the figure cover (DrawFigure does it), until EndFigure.
+    void BeginFigure();
+    void EndFigure() { drawingFigure = false; }
+    // Scales the colour channels (a warm or cool grade) and lifts the shadows. On figures the
+    // light's brightness is the same but its colour weaker, so their garments keep their own.
     void Grade(RGBA multiply, RGBA lift);
     void Vignette(float strength, RGBA colour);
     Canvas Resized(int width, int height) const;  // area-averaged

@@ -66,9 +66,7 @@ void SkyGradient(Canvas& c, TimeOfDay t, float horizon) {
 }
 
 void Glow(Canvas& c, V2 p, float r, RGBA colour, float strength) {
-    c.Fill(Circle(p, r), AddStop(Radial(p, r, WithAlpha(colour, strength), WithAlpha(colour, 0)), 0.35f,
-                                 WithAlpha(colour, strength * 0.3f)),
-           BLEND_ADD);
+    c.Fill(Circle(p, r), GlowPaint(p, r, WithAlpha(colour, strength), colour), BLEND_ADD);
 }
 
 void Sun(Canvas& c, V2 p, float r, RGBA core, RGBA halo) {
@@ -522,6 +520,7 @@ void DizzyStars(Canvas& c, V2 top, float r) {
 void Aura(Canvas& c, V2 centre, float w, float h, RGBA colour) {
     Paint p = AddStop(RadialE(centre, w, h, WithAlpha(colour, 0.05f), WithAlpha(colour, 0.45f)), 1.0f, WithAlpha(colour, 0.0f));
     p.stopPos[1] = 0.8f;
+    p.softEnd = true;
     c.Fill(Ellipse(centre, w, h), p, BLEND_ADD);
     Rng rng(static_cast<uint32_t>(centre.x * 3 + w));
     for (int i = 0; i < 14; ++i) {
