@@ -51,6 +51,50 @@ float BodyDrop(Legs legs, bool back) {
     return 0;
 }
 
+// The head turned, tipped forward or tilted: moves the points of the head (body units, before the
+// body's drop). The head is a ball with a flattish face: a point on its front moves with the face
+// as the ball turns, a point on its outline stays, so the features slide and foreshorten inside an
+// outline that keeps its shape; only the jaw swings with the turn and shortens as the head bows.
+// Seen from behind the back of the ball turns the other way.
+struct HeadWarp {
+    V2 centre;        // the head's centre, body units
+    float scale;      // body units per head unit
+    float sinYaw = 0, cosYaw = 1, sinPitch = 0, cosPitch = 1, sinTilt = 0, cosTilt = 1;
+    float drop = 0;   // a bowed neck lowers the head, body units
+    bool outline = false;  // mapping the face's outline and the ears, not points on the face
+    V2 Map(V2 p) const {
+        const float R = 0.58f, pivotY = 0.62f;  // the ball's radius; the neck, head units below the centre
+        V2 q = (p - centre) * (1.0f / scale);
+        V2 w = q;
+        if (outline) {
+            float jaw = std::max(0.0f, std::min(1.0f, (q.y - 0.15f) / 0.38f));
+            w = {q.x + jaw * 0.3f * sinYaw, q.y - jaw * 0.12f * std::max(0.0f, sinPitch)};
+        } else {
+            float r2 = (q.x * q.x + q.y * q.y) / (R * R), k = std::sqrt(std::max(0.0f, 1 - r2 * r2)), z = R * k;
+            // bowing, the lower face moves down less: the features crowd towards the chin
+            float low = sinPitch > 0 ? std::max(0.3f, std::min(1.0f, (0.55f - q.y) / 0.45f)) : 1.0f;
+            w = {q.x * (1 - k * (1 - cosYaw)) + z * sinYaw, q.y * (1 - k * (1 - cosPitch)) + z * sinPitch * low};
+        }
+        V2 r = w - V2{0, pivotY};
+        w = V2{r.x * cosTilt - r.y * sinTilt, r.x * sinTilt + r.y * cosTilt} + V2{0, pivotY};
+        return centre + w * scale + V2{0, drop};
+    }
+};
+
+// Where a figure's feet are drawn: raised off the ground by a jump.
+V2 RaisedFeet(const Pose& pose, V2 feet, float height) {
+    if (pose.lift <= 0) return feet;
+    return {feet.x, feet.y - pose.lift * height / 6.25f};
+}
+
+// A picture point in the figure's own units (from the feet, x to its right, y up negative), as
+// DrawFigure places the figure; the body's drop is not taken off.
+V2 FigurePoint(const Pose& pose, V2 feet, float height, bool mirror, V2 pt) {
+    V2 u = Rotate((pt - RaisedFeet(pose, feet, height)) * (6.25f / height), -pose.lean * PI / 180.0f);
+    if (mirror) u.x = -u.x;
+    return u;
+}
+
 struct Fig {
     Canvas& c;
     V2 feet;
@@ -59,12 +103,19 @@ struct Fig {
     bool mirror;
     float bodyDrop = 0;  // sitting and kneeling lower the body
     float line;          // outline radius in pixels
+    const HeadWarp* head = nullptr;  // set while the head is drawn, when it is turned, bowed or tilted
 
     V2 P(V2 u) const {
         V2 v{mirror ? -u.x : u.x, u.y};
         return feet + Rotate(v * U, lean);
     }
-    V2 B(float x, float y) const { return P({x, y + bodyDrop}); }  // a point of the body
+    V2 B(float x, float y) const {  // a point of the body
+        if (head) {
+            V2 q = head->Map({x, y});
+            return P({q.x, q.y + bodyDrop});
+        }
+        return P({x, y + bodyDrop});
+    }
     Path Poly(const std::vector<V2>& pts, bool body = true) const {
         std::vector<V2> s;
         for (V2 p : pts) s.push_back(body ? B(p.x, p.y) : P(p));
@@ -90,6 +141,15 @@ struct Fig {
     }
     Path Ell(V2 centre, float rx, float ry, bool body = true) const {
         Path p;
+        if (head && body) {  // on a turned head the ellipse turns and foreshortens with it
+            std::vector<V2> pts;
+            for (int i = 0; i < 32; ++i) {
+                float a = 2 * PI * i / 32;
+                pts.push_back(B(centre.x + rx * std::cos(a), centre.y + ry * std::sin(a)));
+            }
+            p.AddPolygon(pts);
+            return p;
+        }
         p.AddEllipse(body ? B(centre.x, centre.y) : P(centre), rx * U, ry * U, lean);
         return p;
     }
@@ -347,6 +407,19 @@ void DrawHand(const Fig& f, V2 wrist, V2 dir, float side, Grip grip, float size,
             float y = (across[i] + across[i + 1]) * 0.5f;
             f.c.Fill(f.Stroke({G(0.14f, y * 1.1f), G(0.2f, y * 1.25f)}, {0.005f * size, 0.005f * size}, false), crease);
         }
+        return;
+    }
+    if (grip == GRIP_POINT) {
+        // the fist with the index finger straight on from the knuckles, on the thumb's side; the
+        // thumb lies along the curled fingers under it
+        Path hand = smooth({{-0.01f, -0.055f}, {0.05f, -0.076f}, {0.125f, -0.076f}, {0.168f, -0.05f}, {0.176f, 0.0f},
+                            {0.17f, 0.04f}, {0.13f, 0.062f}, {0.05f, 0.066f}, {-0.01f, 0.05f}});
+        hand.Append(capsule({0.12f, 0.036f}, {0.335f, 0.03f}, 0.024f, 0.019f));
+        f.Part(hand, fill, line);
+        for (float y : {-0.042f, -0.014f})
+            f.c.Fill(capsule({0.112f, y}, {0.168f, y + 0.004f}, 0.006f, 0.005f), crease);
+        f.c.Fill(capsule({0.2f, 0.012f}, {0.205f, 0.012f}, 0.004f, 0.004f), crease);  // the finger's first joint
+        f.Part(capsule({0.04f, 0.062f}, {0.125f, 0.01f}, 0.028f, 0.024f), Shade(skin, 1.04f), line);
         return;
     }
     if (grip == GRIP_FIST) {
@@ -1133,10 +1206,8 @@ Pose PoseHold(Item item) {
 }
 
 void HoldHand(Pose& pose, V2 feet, float height, bool mirror, float partnerSide, V2 meet, CharId partner, Grip grip) {
-    // the picture point in the figure's own units, as DrawFigure places them
-    V2 u = Rotate((meet - feet) * (6.25f / height), -pose.lean * PI / 180.0f);
+    V2 u = FigurePoint(pose, feet, height, mirror, meet);
     float side = mirror ? -partnerSide : partnerSide;  // the near hand in the figure's own frame
-    if (mirror) u.x = -u.x;
     u.y -= BodyDrop(pose.legs, pose.back);
     u.x -= side * 0.05f;  // the palms overlap, so each wrist stays a little back on its own side
     Arm& a = side < 0 ? pose.left : pose.right;
@@ -1146,10 +1217,49 @@ void HoldHand(Pose& pose, V2 feet, float height, bool mirror, float partnerSide,
     a.partner = partner;
 }
 
+void LookAt(Pose& pose, V2 feet, float height, bool mirror, V2 target) {
+    V2 d = FigurePoint(pose, feet, height, mirror, target) - V2{0, -5.4f + BodyDrop(pose.legs, pose.back)};
+    if (Length(d) < 0.01f) return;
+    // the eyes go all the way for a point a head and a half aside, the head turns a little after them;
+    // above the level the chin lifts, below it the head bows towards what it looks at
+    const float up = std::atan2(-d.y, std::fabs(d.x)) * 180.0f / PI;
+    pose.look = std::max(-1.0f, std::min(1.0f, d.x / 1.5f));
+    pose.headTurn = pose.look * 0.5f;
+    pose.lookUp = std::max(-1.0f, std::min(1.0f, up / 35.0f));
+    pose.bow = up < 0 ? std::min(1.0f, -up / 75.0f) * 0.75f : -std::min(0.5f, up / 90.0f);
+}
+
+void AimItem(Pose& pose, bool rightArm, V2 feet, float height, bool mirror, V2 target) {
+    Arm& a = rightArm ? pose.right : pose.left;
+    V2 d = FigurePoint(pose, feet, height, mirror, target) - (a.hand + V2{0, BodyDrop(pose.legs, pose.back)});
+    if (Length(d) < 0.01f) return;
+    a.itemAngle = std::atan2(d.x, -d.y) * 180.0f / PI;
+}
+
+void PointAt(Pose& pose, bool rightArm, V2 feet, float height, bool mirror, V2 target, float reach) {
+    const float drop = BodyDrop(pose.legs, pose.back), side = rightArm ? 1.0f : -1.0f;
+    const V2 shoulder{side * 0.45f, -4.45f + drop};
+    V2 d = FigurePoint(pose, feet, height, mirror, target) - shoulder;
+    // the fingertip reaches about 0.3 past the hand: a near point is touched, a far one pointed at
+    float len = std::max(0.5f, std::min(1.42f * reach, Length(d) - 0.3f));
+    Arm& a = rightArm ? pose.right : pose.left;
+    a.hand = shoulder + Normalized(d) * len - V2{0, drop};
+    a.item = ITEM_NONE;
+    a.grip = GRIP_POINT;
+}
+
 void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& pose, Expr expr, bool mirror) {
     canvas.BeginFigure();
     Look L = LookOf(who);
-    Fig f{canvas, feet, height / 6.25f, pose.lean * PI / 180.0f, mirror, 0.0f, 1.0f};
+    if (pose.lift > 0) {
+        // off the ground: the shadow stays where the feet would stand, smaller and fainter the higher
+        // the figure is
+        float u = height / 6.25f, k = 1.0f / (1.0f + 0.35f * pose.lift);
+        Path shadow;
+        shadow.AddEllipse(feet, 0.7f * u * k, 0.13f * u * k);
+        canvas.Fill(shadow, RadialE(feet, 0.7f * u * k, 0.13f * u * k, WithAlpha(INK, 0.45f * k), WithAlpha(INK, 0)));
+    }
+    Fig f{canvas, RaisedFeet(pose, feet, height), height / 6.25f, pose.lean * PI / 180.0f, mirror, 0.0f, 1.0f};
     f.line = std::max(0.45f, f.U * 0.024f);
     f.bodyDrop = BodyDrop(pose.legs, pose.back);
     const float drop = f.bodyDrop;
@@ -1160,6 +1270,20 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
     const float hs = L.headScale;
     const V2 headC{0, -5.42f + (1 - hs) * 0.5f};
     auto H = [&](float x, float y) { return V2{headC.x + x * hs, headC.y + y * hs}; };  // head-local to body units
+    // the head turned, bowed or tilted; from behind the back of the head turns the other way
+    HeadWarp warp{headC, hs};
+    const bool headMoves = pose.headTurn != 0 || pose.headTilt != 0 || pose.bow != 0;
+    {
+        const float facing = pose.back ? -1.0f : 1.0f, deg = PI / 180.0f;
+        const float yaw = std::max(-1.0f, std::min(1.0f, pose.headTurn)) * 20 * deg;
+        const float pitch = std::max(-0.5f, std::min(1.0f, pose.bow)) * 24 * deg;
+        const float tilt = (mirror ? -pose.headTilt : pose.headTilt) * deg;
+        warp.sinYaw = std::sin(yaw) * facing, warp.cosYaw = std::cos(yaw);
+        warp.sinPitch = std::sin(pitch) * facing, warp.cosPitch = std::cos(pitch);
+        warp.sinTilt = std::sin(tilt), warp.cosTilt = std::cos(tilt);
+        warp.drop = std::max(0.0f, std::min(1.0f, pose.bow)) * 0.16f;
+    }
+    const HeadWarp* headWarp = headMoves ? &warp : nullptr;
     const RGBA skinLine = Shade(SKIN_SHADE, 0.55f);
     const RGBA hairLine = Shade(L.hairShade, 0.6f);
     if (lap) {
@@ -1174,9 +1298,11 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
         if (HeldBehindBody(pose, *a, L.shoulder)) DrawItem(f, a->item, HeldItemAt(*a, drop), a->itemAngle);
     // long hair, cape, cloak back (from behind they are drawn over the back)
     if (who == MEG && !pose.back) {
+        f.head = headWarp;
         f.Part(f.Smooth({H(-0.6f, -0.1f), H(-0.62f, 0.45f), H(-0.4f, 0.62f), H(0.4f, 0.62f), H(0.62f, 0.45f), H(0.6f, -0.1f),
                          H(0, -0.6f)}),
                L.hairShade, hairLine);
+        f.head = nullptr;
     }
     if (male && !pose.back) {
         // on a seat the cape gathers behind him at the seat instead of falling to his calves
@@ -1196,9 +1322,11 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
 
     if (who == NERISA && !pose.back) {
         // ponytail, swinging out to the right of her back (seen from behind it hangs down the middle)
+        f.head = headWarp;
         f.Part(f.Stroke({H(0.28f, -0.42f), H(0.62f, -0.1f), H(0.72f, 0.55f), H(0.62f, 1.35f), H(0.42f, 2.0f)},
                         {0.16f, 0.2f, 0.18f, 0.12f, 0.03f}),
                f.Grad(L.hairLight, L.hairShade, H(0.3f, -0.4f), H(0.6f, 1.8f)), hairLine);
+        f.head = nullptr;
     }
     if (pose.cloak && !pose.back) {
         f.Part(f.Poly({{-sh - 0.05f, -4.55f}, {sh + 0.05f, -4.55f}, {sh + 0.45f, -2.2f}, {-sh - 0.45f, -2.2f}}),
@@ -1324,17 +1452,27 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
     const float turn = mirror ? -pose.kneeTurn : pose.kneeTurn;  // the figure's units mirror with it
     kneeL.x += turn;
     kneeR.x += turn;
+    // in a jump the knees bend and the feet tuck up and out: the shins shorten as they swing back
+    const float tuck = pose.lift > 0 ? std::min(1.0f, pose.lift / 0.6f) : 0.0f;
+    auto standingLeg = [&](float side, V2 hip, V2 knee, V2 ankle, bool foreshortenedFoot) {
+        if (tuck > 0) {
+            knee = knee + V2{0.05f * side, -0.1f} * tuck;
+            ankle = ankle + V2{0.17f * side, -0.32f} * tuck;
+            foreshortenedFoot = true;
+        }
+        leg(side, hip, knee, ankle, foreshortenedFoot);
+    };
     if (SeatedFromBehind(pose)) {
         // seen from behind the thighs run away from the viewer and the shins hang beyond the seat
     } else
     switch (pose.legs) {
         case LEGS_WIDE:
-            leg(-1, {-0.2f, hipY}, {-0.42f, -1.62f}, {-0.6f, -0.22f}, false);
-            leg(1, {0.2f, hipY}, {0.42f, -1.62f}, {0.6f, -0.22f}, false);
+            standingLeg(-1, {-0.2f, hipY}, {-0.42f, -1.62f}, {-0.6f, -0.22f}, false);
+            standingLeg(1, {0.2f, hipY}, {0.42f, -1.62f}, {0.6f, -0.22f}, false);
             break;
         case LEGS_WALK:
-            leg(-1, {-0.18f, hipY}, {-0.22f, -1.62f}, {-0.22f, -0.22f}, false);
-            leg(1, {0.18f, hipY}, {0.3f, -1.75f}, {0.26f, -0.45f}, true);
+            standingLeg(-1, {-0.18f, hipY}, {-0.22f, -1.62f}, {-0.22f, -0.22f}, false);
+            standingLeg(1, {0.18f, hipY}, {0.3f, -1.75f}, {0.26f, -0.45f}, true);
             break;
         case LEGS_SIT:
             leg(-1, {-0.2f, hipY}, kneeL, {kneeL.x + 0.05f + turn * 0.5f, -0.2f}, true, LEG_KNEE_FRONT);
@@ -1363,8 +1501,8 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
             leg(1, {0.2f, hipY}, kneeR, kneeR, false, LEG_KNEE_DOWN);
             break;
         default:
-            leg(-1, {-0.17f, hipY}, {-0.2f, -1.62f}, {-0.21f, -0.22f}, false);
-            leg(1, {0.17f, hipY}, {0.2f, -1.62f}, {0.21f, -0.22f}, false);
+            standingLeg(-1, {-0.17f, hipY}, {-0.2f, -1.62f}, {-0.21f, -0.22f}, false);
+            standingLeg(1, {0.17f, hipY}, {0.2f, -1.62f}, {0.21f, -0.22f}, false);
             break;
     }
 
@@ -1478,6 +1616,7 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
 
     // ---- head
     const RGBA eyeLine = Shade(L.hair, 0.35f);
+    f.head = headWarp;
     if (!pose.back) {
         // face: round skull narrowing to the chin
         std::vector<V2> face = {H(-0.46f, -0.22f), H(-0.47f, 0.02f), H(-0.4f, 0.26f), H(-0.22f, 0.45f), H(0, 0.53f),
@@ -1487,9 +1626,11 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
             face[3] = H(-0.26f, 0.44f);
             face[5] = H(0.26f, 0.44f);
         }
+        warp.outline = true;
         f.Part(f.Smooth(face), f.Grad(SKIN, SKIN_SHADE, H(-0.2f, -0.2f), H(0.3f, 0.6f)), skinLine);
         // ears
         for (float s : {-1.0f, 1.0f}) f.Part(f.Ell(H(0.47f * s, 0.05f), 0.07f, 0.11f), SKIN_SHADE, skinLine);
+        warp.outline = false;
     }
 
     // ---- face features
@@ -1497,6 +1638,9 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
         const float ey = 0.06f, ex = 0.21f;
         float eh = 0.15f * L.eyeH, ew = 0.12f;
         float lookX = pose.look * 0.035f;
+        // up or down: a bowed head casts the eyes down, and the upper lids come down with them
+        const float gazeUp = std::max(-1.0f, std::min(1.0f, pose.lookUp - std::max(0.0f, pose.bow) * 0.9f));
+        const float lookY = -gazeUp * 0.35f * 0.15f * L.eyeH;
         bool closedArc = expr == EXPR_LAUGH || expr == EXPR_CONTENT;
         bool ouch = expr == EXPR_OUCH;
         for (float s : {-1.0f, 1.0f}) {
@@ -1529,8 +1673,21 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
                 irisRx *= 0.75f;
                 irisRy *= 0.75f;
             }
-            V2 ic = e + V2{lookX, ry * 0.1f};
-            f.c.Fill(f.Ell(ic, irisRx, irisRy), f.Grad(L.eyeDark, Shade(L.eye, 1.25f), ic - V2{0, irisRy}, ic + V2{0, irisRy}));
+            V2 ic = e + V2{lookX, ry * 0.1f + lookY};
+            Path iris = f.Ell(ic, irisRx, irisRy);
+            if (lookY != 0) {
+                // an iris turned up or down stays inside the eye's white
+                std::vector<V2> pts;
+                for (int i = 0; i < 32; ++i) {
+                    float a = 2 * PI * i / 32;
+                    V2 q = ic + V2{irisRx * std::cos(a), irisRy * std::sin(a)} - e;
+                    float out = std::sqrt(q.x * q.x / (rx * rx) + q.y * q.y / (ry * ry));
+                    if (out > 0.97f) q = q * (0.97f / out);
+                    pts.push_back(e + q);
+                }
+                iris = f.Smooth(pts);
+            }
+            f.c.Fill(iris, f.Grad(L.eyeDark, Shade(L.eye, 1.25f), ic - V2{0, irisRy}, ic + V2{0, irisRy}));
             f.c.Fill(f.Ell(ic + V2{0, 0.01f}, irisRx * 0.45f, irisRy * 0.5f), Shade(L.eyeDark, 0.6f));
             f.c.Fill(f.Ell(ic + V2{-irisRx * 0.35f, -irisRy * 0.35f}, irisRx * 0.32f, irisRx * 0.32f), Hex(0xffffff, 0.95f));
             f.c.Fill(f.Ell(ic + V2{irisRx * 0.35f, irisRy * 0.4f}, irisRx * 0.16f, irisRx * 0.16f), Hex(0xffffff, 0.8f));
@@ -1541,7 +1698,19 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
             if (expr == EXPR_DETERMINED || expr == EXPR_STERN) lid = 0.38f;
             if (expr == EXPR_TIRED) lid = 0.5f;
             if (male && lid < 0.25f) lid = 0.25f;
-            if (lid > 0) {
+            if (lid > 0 && gazeUp < 0) lid = std::max(lid, -gazeUp * 0.4f);
+            if (lid == 0 && gazeUp < 0) {
+                // eyes cast down: the upper lid comes down over the iris, its lashes still arched
+                float ly = e.y - ry + 2 * ry * (-gazeUp * 0.4f);
+                std::vector<V2> lidShape = {{e.x - rx - 0.03f, e.y - ry - 0.05f}, {e.x + rx + 0.03f, e.y - ry - 0.05f},
+                                            {e.x + rx + 0.03f, ly + 0.04f}, {e.x + rx * 0.45f, ly - 0.012f},
+                                            {e.x - rx * 0.45f, ly - 0.012f}, {e.x - rx - 0.03f, ly + 0.04f}};
+                f.c.Fill(f.Poly(lidShape), SKIN);
+                f.c.Fill(f.Stroke({e + V2{-rx * s, ly - e.y + 0.05f}, e + V2{-rx * s * 0.4f, ly - e.y - 0.008f},
+                                   e + V2{rx * s * 0.5f, ly - e.y - 0.01f}, e + V2{rx * s * 1.1f, ly - e.y + 0.035f}},
+                                  {0.012f, 0.022f, 0.028f, 0.03f}),
+                         eyeLine);
+            } else if (lid > 0) {
                 float ly = e.y - ry + 2 * ry * lid;
                 float tilt = (expr == EXPR_DETERMINED || expr == EXPR_STERN) ? 0.05f : 0.0f;
                 float leftY = ly + (s > 0 ? tilt : -tilt), rightY = ly + (s > 0 ? -tilt : tilt);
@@ -1549,7 +1718,7 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
                                  {e.x + rx + 0.03f, rightY}, {e.x - rx - 0.03f, leftY}}),
                          SKIN);
                 f.c.Fill(f.Stroke({{e.x - rx, leftY}, {e.x + rx, rightY}}, {0.026f, 0.026f}), eyeLine);
-            } else {
+            } else if (gazeUp >= 0) {
                 // upper lash line, heavier at the outer corner
                 f.c.Fill(f.Stroke({e + V2{-rx * s * 1.0f, -ry * 0.2f}, e + V2{-rx * s * 0.4f, -ry * 0.95f},
                                    e + V2{rx * s * 0.5f, -ry * 0.9f}, e + V2{rx * s * 1.1f, -ry * 0.35f}},
@@ -1688,6 +1857,8 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
         }
     }
 
+    f.head = nullptr;
+
     // ---- arms
     // Upper arm and forearm taper from shoulder to elbow and elbow to wrist; a bent arm draws its
     // forearm over the upper arm, so a hand brought up to the head stays in front.
@@ -1790,7 +1961,9 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
         if (!pose.crossed && !raised(pose.left)) arm(pose.left, -1, pose.right);
         if (!pose.crossed && !raised(pose.right)) arm(pose.right, 1, pose.left);
         DrawBackCover(f, who, L, pose, drop);
+        f.head = headWarp;
         DrawBackHead(f, who, L, headC, hs);
+        f.head = nullptr;
         if (!pose.crossed && raised(pose.left)) arm(pose.left, -1, pose.right);
         if (!pose.crossed && raised(pose.right)) arm(pose.right, 1, pose.left);
     } else if (rightFirst) {
@@ -1802,6 +1975,7 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
     }
 
     // ---- extras
+    f.head = headWarp;
     if (pose.sweat && !pose.back) {
         // on the left temple, away from the ponytail's tie and メグ's ribbon on the right
         V2 d = H(-0.5f, -0.35f);

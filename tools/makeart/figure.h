@@ -56,7 +56,9 @@ enum Legs { LEGS_STAND, LEGS_WIDE, LEGS_WALK, LEGS_SIT, LEGS_KNEEL, LEGS_SIT_FLO
 // or three pixels at a figure's size: a picture shows them as hands joined.)
 // GRIP_PLANT: a hand planted palm down on the ground (or a seat) at its hand position, the fingers
 // pointing away from the body, the forearm coming down onto it (propped up sitting on the ground).
-enum Grip { GRIP_AUTO, GRIP_RELAXED, GRIP_OPEN, GRIP_FIST, GRIP_PALM, GRIP_HOLD, GRIP_HOLD_OVER, GRIP_PLANT };
+// GRIP_POINT: the index finger straight on along the forearm, the other fingers curled under the
+// thumb (PointAt, below, lays the arm out towards what it points at).
+enum Grip { GRIP_AUTO, GRIP_RELAXED, GRIP_OPEN, GRIP_FIST, GRIP_PALM, GRIP_HOLD, GRIP_HOLD_OVER, GRIP_PLANT, GRIP_POINT };
 
 // An arm reaches for its hand position; the elbow bends outwards.
 struct Arm {
@@ -80,7 +82,18 @@ struct Pose {
     bool pack = false;  // a travel pack on the back: its sides show past the shoulders, straps in front
     bool blush = false, sweat = false, tears = false, crossed = false;
     float lean = 0;   // degrees, the whole figure about the feet
-    float look = 0;   // -1..1 eyes to the left/right
+    // Gaze and head, all 0 by default; LookAt (below) sets them towards a picture point. Left and
+    // right are the figure's own: a mirrored figure looks and turns the other way in the picture.
+    float look = 0;      // -1..1 eyes to the left/right
+    float lookUp = 0;    // -1..1 eyes down/up
+    float headTurn = 0;  // -1..1 the face turned a little to the left/right (1: about 20 degrees)
+    float headTilt = 0;  // degrees the head tips sideways about the neck, clockwise in the picture
+    // The head tipped forward: 0..1, 1 bowed deep (the face lower and shorter under the fringe, the
+    // eyes cast down); below 0 down to -0.5 the chin lifts (looking up at someone).
+    float bow = 0;
+    // Off the ground (a jump), head units: the figure rises, its knees bend and its feet tuck up a
+    // little, and a soft shadow stays on the ground at `feet`. For standing legs.
+    float lift = 0;
     bool slimed = false;
     bool sheathed = false;  // a sword in its scabbard at the left hip (the instructor always wears his)
     float kneeTurn = 0;  // sitting or kneeling: the knees turned towards the viewer's right (+) or left (-), head units
@@ -102,6 +115,16 @@ Pose PoseHold(Item item);  // an item held before the chest with both hands
 // feet, height and mirror as the figure is drawn. Call it for both figures with the same point: the
 // figure drawn first takes GRIP_HOLD, the one drawn last GRIP_HOLD_OVER.
 void HoldHand(Pose& pose, V2 feet, float height, bool mirror, float partnerSide, V2 meet, CharId partner, Grip grip);
+
+// Eyes and head towards the picture point `target` (another figure's face, a thing in the hands or
+// on the ground): sets look, lookUp, headTurn and bow; feet, height and mirror as the figure is drawn.
+void LookAt(Pose& pose, V2 feet, float height, bool mirror, V2 target);
+// The held item of the right (or left) arm points from the hand at the picture point `target`:
+// sets its itemAngle, allowing for lean, lift and mirror. Call it after the hand is placed.
+void AimItem(Pose& pose, bool rightArm, V2 feet, float height, bool mirror, V2 target);
+// The right (or left) arm reaches out towards the picture point `target`, nearly straight, and its
+// index finger points at it (GRIP_POINT). `reach` below 1 keeps the arm more bent.
+void PointAt(Pose& pose, bool rightArm, V2 feet, float height, bool mirror, V2 target, float reach = 1.0f);
 
 // Draws the figure standing on `feet`; `height` is the pixel height of the standing figure.
 void DrawFigure(Canvas& c, CharId who, V2 feet, float height, const Pose& pose, Expr expr, bool mirror = false);
