@@ -38,7 +38,7 @@ Pose With(Pose p, bool sweat = false, bool blush = false, bool tears = false) {
 // Seats for figures sitting seen from the front: the seat's top reaches from behind the hips to
 // under the knees, so the lap rests on it and the shins hang before its front.
 // A flat rock between x0 and x1, its top edge at `top`; its front face drops to the ground.
-void SeatRock(Canvas& c, float x0, float x1, float top, RGBA light, RGBA dark) {
+void SeatRock(Canvas& c, float x0, float x1, float top, RGBA light, RGBA dark, bool cracks = true) {
     float mid = (x0 + x1) * 0.5f, w = x1 - x0;
     c.Fill(Poly({{x0 + 0.03f * w, top + 40}, {mid, top + 46}, {x1 - 0.03f * w, top + 40}, {x1, top + 80}, {x1 - 0.05f * w, top + 118},
                  {mid, top + 126}, {x0 + 0.03f * w, top + 118}, {x0 - 0.03f * w, top + 80}}),
@@ -46,6 +46,7 @@ void SeatRock(Canvas& c, float x0, float x1, float top, RGBA light, RGBA dark) {
     c.Fill(Poly({{x0 + 0.03f * w, top + 40}, {x0 + 0.08f * w, top + 10}, {x0 + 0.2f * w, top - 2}, {mid, top - 8}, {x1 - 0.2f * w, top - 2},
                  {x1 - 0.08f * w, top + 10}, {x1 - 0.03f * w, top + 40}, {mid, top + 46}}),
            Linear({0, top - 8}, {0, top + 46}, light, Shade(light, 0.82f)));
+    if (!cracks) return;
     Path crack;
     crack.AddStroke({{x1 - 0.18f * w, top + 52}, {x1 - 0.15f * w, top + 75}, {x1 - 0.17f * w, top + 100}}, 1.5f);
     crack.AddStroke({{x0 + 0.13f * w, top + 50}, {x0 + 0.11f * w, top + 80}}, 1.5f);
@@ -816,6 +817,56 @@ Canvas Cg6(int v) {
 // ---------------------------------------------------------------- CG 7: the mountains
 enum MountainScene { M_TRAIL, M_LEDGE, M_BRIDGE, M_CAVE_MOUTH, M_CAVE, M_CAMP, M_SUMMIT_NIGHT, M_SUMMIT_DAWN };
 
+// The dawn sun comes up over the cloud sea right of the three, where no figure hides it.
+const V2 SUMMIT_SUN{700, 440};
+
+// On the climb every figure keeps its pack on its back, and ネリサ her travel cloak as well.
+Pose Packed(Pose p) {
+    p.pack = true;
+    return p;
+}
+Pose Travelling(Pose p) {
+    p.cloak = p.pack = true;
+    return p;
+}
+
+// A travel pack set down on its base: canvas body, flap and bedroll, as the packs on their backs.
+void PackOnGround(Canvas& c, V2 base, float w) {
+    float h = w * 1.0f;
+    const RGBA line = Hex(0x3a2a18);
+    c.Fill(Ellipse(base + V2{0, 2}, w * 0.62f, w * 0.1f), Hex(0x2a2018, 0.35f));
+    // the bedroll strapped across the top, wider than the pack, its rolled ends lighter
+    V2 roll = base + V2{0, -h - w * 0.08f};
+    c.Fill(Poly({roll + V2{-w * 0.62f, -w * 0.15f}, roll + V2{w * 0.62f, -w * 0.15f}, roll + V2{w * 0.62f, w * 0.15f}, roll + V2{-w * 0.62f, w * 0.15f}}),
+           Linear(roll - V2{0, w * 0.15f}, roll + V2{0, w * 0.15f}, Hex(0x8a7a9a), Hex(0x5a4a6a)));
+    for (float sx : {-1.0f, 1.0f}) c.Fill(Ellipse(roll + V2{sx * w * 0.62f, 0}, w * 0.07f, w * 0.15f), Hex(0xb0a0c0));
+    // the canvas body: a rounded bag, bulging at the base
+    std::vector<V2> body;
+    for (int i = 0; i <= 16; ++i) {
+        float t = i / 16.0f * PI;  // from the left side round over the top to the right
+        body.push_back(base + V2{-std::cos(t) * w * 0.48f, -h * 0.55f - std::sin(t) * h * 0.42f});
+    }
+    body.push_back(base + V2{w * 0.52f, -h * 0.2f});
+    body.push_back(base + V2{w * 0.42f, 0});
+    body.push_back(base + V2{-w * 0.42f, 0});
+    body.push_back(base + V2{-w * 0.52f, -h * 0.2f});
+    c.Fill(Poly(body), Linear(base + V2{0, -h}, base, Hex(0x9a7a50), Hex(0x6e5434)));
+    // the flap over the top half, two buckled straps and a front pocket
+    std::vector<V2> flap;
+    for (int i = 0; i <= 12; ++i) {
+        float t = i / 12.0f * PI;
+        flap.push_back(base + V2{-std::cos(t) * w * 0.46f, -h * 0.58f - std::sin(t) * h * 0.38f});
+    }
+    flap.push_back(base + V2{w * 0.4f, -h * 0.5f});
+    flap.push_back(base + V2{-w * 0.4f, -h * 0.5f});
+    c.Fill(Poly(flap), Hex(0xa88658));
+    c.Fill(Rect(base.x - w * 0.26f, base.y - h * 0.4f, w * 0.52f, h * 0.3f), Hex(0x8a6a44));
+    for (float sx : {-0.2f, 0.2f}) {
+        c.Fill(Rect(base.x + sx * w - 2, base.y - h * 0.58f, 4, h * 0.48f), line);
+        c.Fill(Rect(base.x + sx * w - 3.5f, base.y - h * 0.2f, 7, 4), Hex(0xd8b060));
+    }
+}
+
 void Mountains(Canvas& c, MountainScene s, bool fog) {
     switch (s) {
         case M_TRAIL:
@@ -862,6 +913,35 @@ void Mountains(Canvas& c, MountainScene s, bool fog) {
             MountainRange(c, 77, 300, 120, Hex(0x8a9ad0), Hex(0xb0c0e0), 1.0f, true);
             c.Fill(Poly({{-5, 600}, {-5, 80}, {200, 40}, {600, 60}, {805, 120}, {805, 600}}), Linear({0, 40}, {0, 600}, Hex(0x8a7e72), Hex(0x4a4038)));
             {
+                // the face is broken into angular slabs, some catching the light, some in shadow, with
+                // dark seams round a few and cracks running down
+                Rng rng(93);
+                for (int i = 0; i < 16; ++i) {
+                    V2 o{rng.Uniform(-20, 820), rng.Uniform(175, 470)};
+                    float r = rng.Uniform(50, 110), a0 = rng.Uniform(0, 1);
+                    std::vector<V2> slab;
+                    for (int k = 0; k < 5; ++k) {
+                        float a = a0 + k * 2 * PI / 5 + rng.Uniform(-0.3f, 0.3f), rr = r * rng.Uniform(0.7f, 1.1f);
+                        slab.push_back(o + V2{std::cos(a) * rr, std::sin(a) * rr * 0.7f});
+                    }
+                    bool lit = i % 2 == 0;
+                    c.Fill(Poly(slab), Linear(o - V2{0, r * 0.7f}, o + V2{0, r * 0.7f}, lit ? Hex(0xb4a898, 0.22f) : Hex(0x3a322c, 0.08f),
+                                              lit ? Hex(0xb4a898, 0.04f) : Hex(0x3a322c, 0.26f)));
+                    if (i % 3 == 0) {
+                        Path seam;
+                        slab.push_back(slab[0]);
+                        seam.AddStroke(slab, 1.2f);
+                        c.Fill(seam, Hex(0x2a2420, 0.3f));
+                    }
+                }
+                for (int i = 0; i < 7; ++i) {
+                    V2 a{rng.Uniform(0, 800), rng.Uniform(80, 420)};
+                    Path crack;
+                    crack.AddStroke({a, a + V2{rng.Uniform(-14, 14), rng.Uniform(24, 40)}, a + V2{rng.Uniform(-20, 20), rng.Uniform(50, 80)}}, 1.6f);
+                    c.Fill(crack, Hex(0x2a2420, 0.5f));
+                }
+            }
+            {
                 Path mouth;
                 mouth.AddEllipse({400, 420}, 220, 260);
                 c.Fill(mouth, RadialE({400, 480}, 220, 260, Hex(0x050408), Hex(0x2a2228)));
@@ -906,7 +986,7 @@ void Mountains(Canvas& c, MountainScene s, bool fog) {
             break;
         case M_SUMMIT_DAWN:
             c.FillAll(AddStop(Linear3({0, 0}, {0, 480}, Hex(0x3a3f73), Hex(0xd0708a), Hex(0xffb070), 0.5f), 1.0f, Hex(0xfff0c0)));
-            Sun(c, {400, 440}, 46, Hex(0xfff0c0), Hex(0xffa060));
+            Sun(c, SUMMIT_SUN, 46, Hex(0xfff0c0), Hex(0xffa060));
             {
                 // far beyond the end of the cloud sea, the horizon: a dark band of sea with one thin
                 // line of light on it, showing between the clouds at both sides
@@ -919,13 +999,15 @@ void Mountains(Canvas& c, MountainScene s, bool fog) {
             // the sea of cloud runs from under the summit out to that edge
             c.Fill(Rect(-5, 442, 810, 80), Linear({0, 442}, {0, 520}, Hex(0xf4c4b8), Hex(0xc07898)));
             Clouds(c, 83, 18, 478, 540, Hex(0xffd8c0), Hex(0xc07898), 1.3f);
-            LightShafts(c, {400, 440}, 0.35f, 10, Hex(0xffe0b0), 84);
+            LightShafts(c, SUMMIT_SUN, 0.35f, 10, Hex(0xffe0b0), 84);
             c.Fill(Poly({{-5, 600}, {-5, 500}, {300, 470}, {500, 475}, {805, 510}, {805, 600}}), Linear({0, 470}, {0, 600}, Hex(0x5a3a4a), Hex(0x1a1018)));
             break;
     }
     if (fog) {
-        Fog(c, 100, 600, Hex(0xe8ecf4), 0.75f);
-        Fog(c, 300, 650, Hex(0xf0f2f8), 0.6f);
+        // thick mountain fog: the trail, the peaks and the pines are gone into white, only the
+        // nearest ground shows as a faint grey
+        c.Fill(Rect(-5, -5, 810, 610), Linear({0, 0}, {0, 600}, Hex(0xeef0f6, 0.96f), Hex(0xe8ecf4, 0.9f)));
+        Fog(c, 120, 520, Hex(0xf4f6fa), 0.6f);
     }
 }
 
@@ -941,7 +1023,7 @@ Canvas Cg7(int v) {
     Canvas c(800, 600);
     static const MountainScene scene[15] = {M_TRAIL, M_LEDGE, M_TRAIL, M_BRIDGE, M_CAVE_MOUTH, M_CAVE, M_CAVE, M_CAVE,
                                             M_CAVE,  M_CAVE,  M_CAVE,  M_CAVE,   M_CAMP,       M_SUMMIT_NIGHT, M_SUMMIT_DAWN};
-    Mountains(c, scene[v], false);
+    Mountains(c, scene[v], v == 2);
     Pose walk = PoseIdle();
     walk.legs = LEGS_WALK;
     switch (v) {
@@ -956,14 +1038,17 @@ Canvas Cg7(int v) {
             m.right.itemAngle = 6;
             DrawFigure(c, MEG, {380, 590}, 340, m, v == 2 ? EXPR_SAD : EXPR_SMILE);
             Pose n = walk;
-            n.cloak = true;
+            n.cloak = n.sheathed = true;
             DrawFigure(c, NERISA, {250, 600}, 360, n, v == 2 ? EXPR_SURPRISED : EXPR_SMILE);
             break;
         }
         case 1: {
             // the three sit on a flat rock at the ledge's edge
             const float top = 380;
-            SeatRock(c, 150, 700, top, Hex(0xb8a894), Hex(0x6a5e54));
+            SeatRock(c, 150, 700, top, Hex(0xb8a894), Hex(0x6a5e54), false);
+            // their packs set down on the rock at both ends
+            PackOnGround(c, {186, top + 14}, 52);
+            PackOnGround(c, {672, top + 14}, 56);
             // they sit on its front edge, shins down its face and feet on the ledge below
             const float edge = top + 38;
             Pose sit = PoseIdle();
@@ -980,8 +1065,13 @@ Canvas Cg7(int v) {
             n.right.item = ITEM_FLASK;
             n.right.hand = {0.85f, -5.45f};
             n.kneeTurn = 0.15f;
+            n.cloak = n.sheathed = true;
             DrawFigure(c, NERISA, {250, SeatedFeet(edge, 380)}, 380, n, EXPR_LAUGH);
-            DrawFigure(c, MEG, {420, SeatedFeet(edge, 360)}, 360, sit, EXPR_AMAZED);
+            // メグ keeps her staff upright in her hand beside her knee
+            Pose m = sit;
+            m.right.item = ITEM_STAFF;
+            m.right.itemAngle = 8;
+            DrawFigure(c, MEG, {420, SeatedFeet(edge, 360)}, 360, m, EXPR_AMAZED);
             break;
         }
         case 3: {
@@ -991,12 +1081,16 @@ Canvas Cg7(int v) {
             n.right.hand = {1.75f, -4.75f};
             n.left.grip = n.right.grip = GRIP_OPEN;
             n.sweat = true;
+            n.cloak = n.sheathed = n.pack = true;
             DrawFigure(c, NERISA, {420, 384}, 150, n, EXPR_SURPRISED);  // her boots on the sagging planks
-            DrawFigure(c, MEG, {700, 345}, 130, PoseHold(ITEM_STAFF), EXPR_SURPRISED);
+            Pose m = PoseHold(ITEM_STAFF);
+            m.pack = true;
+            DrawFigure(c, MEG, {700, 345}, 130, m, EXPR_SURPRISED);
             // his hand raised open to her, beside his head rather than over his hair
             Pose calm = PoseWave(false);
             calm.left.hand = {-1.05f, -5.75f};
             calm.left.grip = GRIP_OPEN;
+            calm.pack = true;
             DrawFigure(c, INSTRUCTOR, {760, 345}, 145, calm, EXPR_NEUTRAL);
             break;
         }
@@ -1005,10 +1099,13 @@ Canvas Cg7(int v) {
             Pose ins = PoseIdle();
             ins.right.hand = CAVE_LANTERN_HAND;
             ins.right.item = ITEM_LANTERN;
+            ins.pack = true;
             DrawFigure(c, INSTRUCTOR, {520, 590}, 420, ins, EXPR_STERN);
-            DrawFigure(c, MEG, {330, 600}, 350, PoseHold(ITEM_STAFF), EXPR_SAD);
+            Pose m = PoseHold(ITEM_STAFF);
+            m.pack = true;
+            DrawFigure(c, MEG, {330, 600}, 350, m, EXPR_SAD);
             Pose n = PoseIdle();
-            n.cloak = true;
+            n.cloak = n.sheathed = n.pack = true;
             DrawFigure(c, NERISA, {200, 610}, 370, n, EXPR_DETERMINED);
             break;
         }
@@ -1022,8 +1119,13 @@ Canvas Cg7(int v) {
                 n.right.hand = CRYSTAL_LANTERN_HAND;
                 n.right.item = ITEM_LANTERN;
             }
-            DrawFigure(c, INSTRUCTOR, {620, 590}, 410, PoseArmsCrossed(), EXPR_CONTENT);
-            DrawFigure(c, MEG, {420, 600}, 350, v == 11 ? PoseWave(true) : PoseHold(ITEM_STAFF), EXPR_AMAZED);
+            n.cloak = n.sheathed = n.pack = true;
+            Pose i = PoseArmsCrossed();
+            i.pack = true;
+            DrawFigure(c, INSTRUCTOR, {620, 590}, 410, i, EXPR_CONTENT);
+            Pose m = v == 11 ? PoseWave(true) : PoseHold(ITEM_STAFF);
+            m.pack = true;
+            DrawFigure(c, MEG, {420, 600}, 350, m, EXPR_AMAZED);
             DrawFigure(c, NERISA, {230, v == 11 ? 545.0f : 605.0f}, 370, n, EXPR_AMAZED);  // kneeling by the flower, in view
             break;
         }
@@ -1032,8 +1134,11 @@ Canvas Cg7(int v) {
             duck.legs = LEGS_KNEEL;
             duck.left.hand = {-0.3f, -5.7f};
             duck.right.hand = {0.3f, -5.7f};
+            duck.pack = true;
             DrawFigure(c, MEG, {420, 610}, 350, duck, EXPR_OUCH);
-            DrawFigure(c, NERISA, {220, 605}, 370, PoseSwordReady(ITEM_SWORD), EXPR_SURPRISED);
+            Pose n = PoseSwordReady(ITEM_SWORD);
+            n.cloak = n.pack = true;
+            DrawFigure(c, NERISA, {220, 605}, 370, n, EXPR_SURPRISED);
             break;
         }
         case 7:
@@ -1048,9 +1153,10 @@ Canvas Cg7(int v) {
                 guard.right.hand = {0.52f, -6.02f};
                 guard.left.hand = {-0.55f, -6.0f};
                 guard.left.grip = GRIP_OPEN;
+                guard.pack = true;
                 DrawFigure(c, INSTRUCTOR, {330, 600}, 430, guard, EXPR_DETERMINED);
-                DrawFigure(c, MEG, {170, 620}, 320, PoseHold(ITEM_STAFF), EXPR_SURPRISED);
-                DrawFigure(c, NERISA, {90, 630}, 340, PoseIdle(), EXPR_SURPRISED);
+                DrawFigure(c, MEG, {170, 620}, 320, Packed(PoseHold(ITEM_STAFF)), EXPR_SURPRISED);
+                DrawFigure(c, NERISA, {90, 630}, 340, Travelling(PoseIdle()), EXPR_SURPRISED);
             } else if (v == 9) {
                 // in the air left of the golem's arm, sword raised at its core; her shadow far below
                 SpeedLines(c, {520, 250}, 19, Hex(0xc8e8ff), 220);
@@ -1062,16 +1168,19 @@ Canvas Cg7(int v) {
                 leap.right.itemAngle = 55;
                 leap.legs = LEGS_WALK;
                 leap.lean = 22;
+                leap.cloak = leap.pack = true;
                 DrawFigure(c, NERISA, {175, 410}, 340, leap, EXPR_DETERMINED);
             } else if (v == 10) {
-                DrawFigure(c, INSTRUCTOR, {200, 600}, 410, PoseIdle(), EXPR_CONTENT);
-                DrawFigure(c, MEG, {330, 610}, 340, PoseCheer(), EXPR_LAUGH);
-                Pose n = PoseSwordRaised(ITEM_SWORD);
-                DrawFigure(c, NERISA, {100, 610}, 370, n, EXPR_LAUGH);
+                DrawFigure(c, INSTRUCTOR, {200, 600}, 410, Packed(PoseIdle()), EXPR_CONTENT);
+                // both arms up, her staff still in the one hand
+                Pose m = Packed(PoseCheer());
+                m.right.item = ITEM_STAFF;
+                DrawFigure(c, MEG, {330, 610}, 340, m, EXPR_LAUGH);
+                DrawFigure(c, NERISA, {100, 610}, 370, Travelling(PoseSwordRaised(ITEM_SWORD)), EXPR_LAUGH);
             } else {
-                DrawFigure(c, INSTRUCTOR, {330, 600}, 420, PoseSwordReady(ITEM_SWORD), EXPR_DETERMINED);
-                DrawFigure(c, MEG, {200, 610}, 340, PoseCast(), EXPR_DETERMINED);
-                DrawFigure(c, NERISA, {90, 610}, 370, PoseSwordReady(ITEM_SWORD), EXPR_DETERMINED);
+                DrawFigure(c, INSTRUCTOR, {330, 600}, 420, Packed(PoseSwordReady(ITEM_SWORD)), EXPR_DETERMINED);
+                DrawFigure(c, MEG, {200, 610}, 340, Packed(PoseCast()), EXPR_DETERMINED);
+                DrawFigure(c, NERISA, {90, 610}, 370, Travelling(PoseSwordReady(ITEM_SWORD)), EXPR_DETERMINED);
             }
             break;
         }
@@ -1089,6 +1198,7 @@ Canvas Cg7(int v) {
             Pose n = sit;
             n.right.item = ITEM_CUP;
             n.right.hand = {0.15f, -4.0f};
+            n.cloak = true;
             SeatLog(c, {200, 485}, 370, 150);
             Pose m = sit;
             m.kneeTurn = -0.12f;
@@ -1111,12 +1221,26 @@ Canvas Cg7(int v) {
             }
             nb.cloak = true;  // her travel cloak, as everywhere on the climb
             DrawFigure(c, INSTRUCTOR, {560, 560}, 330, back, EXPR_NEUTRAL);
-            DrawFigure(c, MEG, {420, 570}, 290, back, EXPR_NEUTRAL);
+            // メグ's staff upright at her side, as on the trail
+            Pose mb = back;
+            mb.right.hand = {0.62f, -3.2f};
+            mb.right.item = ITEM_STAFF;
+            mb.right.itemAngle = 6;
+            DrawFigure(c, MEG, {420, 570}, 290, mb, EXPR_NEUTRAL);
             DrawFigure(c, NERISA, {290, 575}, 310, nb, EXPR_NEUTRAL, true);
             break;
         }
     }
-    if (v == 2) Fog(c, -50, 650, Hex(0xe8ecf4), 0.7f);
+    if (v == 2) {
+        // the fog drifts past them too: their faces stay clear, their legs fade into it
+        Fog(c, 300, 720, Hex(0xeef0f6), 0.7f);
+        Rng rng(92);
+        for (int i = 0; i < 7; ++i) {
+            V2 at{rng.Uniform(0, 800), rng.Uniform(340, 470)};
+            float rx = rng.Uniform(130, 220), ry = rng.Uniform(16, 26);
+            c.Fill(Ellipse(at, rx, ry), RadialE(at, rx, ry, Hex(0xf4f6fa, 0.45f), Hex(0xf4f6fa, 0.0f)));
+        }
+    }
     TimeOfDay t = (v == 12 || v == 13) ? NIGHT : (v == 14 ? MORNING : DAY);
     if (scene[v] == M_CAVE || scene[v] == M_CAVE_MOUTH) {
         c.Grade({0.7f, 0.8f, 1.0f, 1}, {0, 0, 0.02f, 0});
@@ -1246,6 +1370,7 @@ void RowingBoat(Canvas& c) {
     Pose n = PoseIdle();
     n.legs = LEGS_SIT;
     n.left.hand = {-0.9f, -5.0f};  // the hand away from メグ, so that it shows
+    n.right.hand = {-0.12f, -2.95f};  // the other on her lap, clear of メグ's fist on the oar
     n.kneeTurn = -0.4f;  // her knees turned aside show her lap on the seat
     const float nh = 300, mh = 350;
     V2 nSeat = mid(nerisaSeat);
@@ -1630,7 +1755,12 @@ Canvas Cg9(int v) {
             give.left.hand = {-1.5f, -4.15f};
             give.left.item = ITEM_EMBLEM;
             DrawFigure(c, INSTRUCTOR, {520, 600}, 440, give, EXPR_SMILE);
-            Pose n = PoseHold(ITEM_NONE);
+            // she reaches out with both hands, palms up, to take it; her eyes on it
+            Pose n = PoseIdle();
+            n.right.hand = {1.45f, -4.2f};
+            n.left.hand = {0.95f, -4.05f};
+            n.left.grip = n.right.grip = GRIP_PALM;
+            n.look = 0.6f;
             n.blush = true;
             DrawFigure(c, NERISA, {290, 600}, nh, n, EXPR_SURPRISED);
             break;
@@ -1720,15 +1850,18 @@ Canvas Cg10() {
     Pose n = PoseSwordReady(ITEM_SWORD);
     n.lean = 5;
     n.look = 0.7f;
-    n.right.hand = {1.45f, -4.0f};
+    // both hands on the grip, the left fist just below the right, so that both show
+    n.right.hand = {1.6f, -4.25f};
     n.right.itemAngle = 34;
-    n.left.hand = {1.2f, -3.9f};  // takes the grip below her right hand
+    n.left.hand = {1.47f, -4.06f};
+    n.left.grip = GRIP_FIST;
     Pose i = PoseSwordReady(ITEM_SWORD);
     i.lean = -4;
     i.look = 0.7f;
-    i.right.hand = {1.4f, -3.72f};
+    i.right.hand = {1.55f, -3.98f};
     i.right.itemAngle = 36;
-    i.left.hand = {1.15f, -3.6f};
+    i.left.hand = {1.41f, -3.79f};
+    i.left.grip = GRIP_FIST;
     DrawFigure(c, INSTRUCTOR, iFeet, iH, i, EXPR_SMILE, true);
     DrawFigure(c, NERISA, nFeet, nH, n, EXPR_DETERMINED);
     GradeFor(c, SUNSET);
