@@ -593,9 +593,20 @@ void DrawItem(const Fig& f, Item item, V2 hand, float angleDeg) {
         }
         case ITEM_CUP:
         case ITEM_CUP_COOL: {
+            // a blue-glazed clay cup, a little wider at the rim, the tea showing inside; the hand
+            // that holds it is drawn round it after (DrawCupHand)
             Path cup;
-            cup.AddRoundRect(h.x - 0.1f * U, h.y - 0.18f * U, 0.2f * U, 0.22f * U, 0.04f * U);
-            f.Part(cup, Linear(h, h + V2{0.1f * U, 0}, Hex(0xf0e2c8), Hex(0xc0a882)), Hex(0x6b4a2e));
+            cup.AddPolygon({h + V2{-0.105f * U, -0.17f * U}, h + V2{0.105f * U, -0.17f * U}, h + V2{0.088f * U, 0.03f * U},
+                            h + V2{0.06f * U, 0.05f * U}, h + V2{-0.06f * U, 0.05f * U}, h + V2{-0.088f * U, 0.03f * U}});
+            f.Part(cup, Linear(h + V2{-0.1f * U, 0}, h + V2{0.1f * U, 0}, Hex(0x7fa6c8), Hex(0x3e5f86)), Hex(0x1e2e44));
+            Path rim, tea;
+            rim.AddEllipse(h + V2{0, -0.17f * U}, 0.105f * U, 0.032f * U);
+            tea.AddEllipse(h + V2{0, -0.165f * U}, 0.085f * U, 0.022f * U);
+            f.Part(rim, Hex(0xe8eef4), Hex(0x1e2e44));
+            f.c.Fill(tea, Hex(0x8a5a2a));
+            Path sheen;
+            sheen.AddCapsule(h + V2{-0.07f * U, -0.12f * U}, h + V2{-0.06f * U, 0.0f}, 0.012f * U);
+            f.c.Fill(sheen, Hex(0xffffff, 0.35f));
             if (item == ITEM_CUP_COOL) break;
             Path steam;
             steam.AddStroke({h + V2{0, -0.25f * U}, h + V2{0.05f * U, -0.38f * U}, h + V2{-0.03f * U, -0.5f * U}}, 0.02f * U);
@@ -616,34 +627,82 @@ void DrawItem(const Fig& f, Item item, V2 hand, float angleDeg) {
             break;
         }
         case ITEM_SWEET: {
-            Path cone;
-            cone.AddPolygon({h + V2{-0.12f * U, -0.1f * U}, h + V2{0.12f * U, -0.1f * U}, h + V2{0, 0.25f * U}});
-            f.Part(cone, Hex(0xd9a05a), Hex(0x7b4a2e));
+            // a small round tart held in the fingers: a crimped golden shell, a swirl of cream on
+            // top and a red berry
+            auto at2 = [&](float x, float y) { return h + V2{x * U, y * U}; };
+            Path shell;
+            shell.AddPolygon({at2(-0.17f, -0.15f), at2(0.17f, -0.15f), at2(0.125f, -0.02f), at2(-0.125f, -0.02f)});
+            f.Part(shell, Linear(at2(0, -0.15f), at2(0, -0.02f), Hex(0xe6b060), Hex(0xa8682e)), Hex(0x6b3e1e));
+            for (int i = 0; i < 7; ++i) {  // the fluted side of the shell
+                float t = (i + 0.5f) / 7.0f;
+                Path rib;
+                rib.AddCapsule(at2(-0.155f + 0.31f * t, -0.135f), at2(-0.115f + 0.23f * t, -0.035f), 0.006f * U);
+                f.c.Fill(rib, Hex(0x8a5226, 0.6f));
+            }
+            Path crust;
+            crust.AddStroke({at2(-0.175f, -0.15f), at2(0, -0.16f), at2(0.175f, -0.15f)}, 0.02f * U);
+            f.Part(crust, Hex(0xf0c27a), Hex(0x6b3e1e));
             Path cream;
-            cream.AddCircle(h + V2{0, -0.17f * U}, 0.13f * U);
-            cream.AddCircle(h + V2{0.05f * U, -0.27f * U}, 0.08f * U);
-            f.Part(cream, Hex(0xfff4f0), Hex(0xc08080));
-            Path berry;
-            berry.AddCircle(h + V2{0.04f * U, -0.33f * U}, 0.045f * U);
-            f.c.Fill(berry, Hex(0xe0404a));
+            cream.AddEllipse(at2(0, -0.185f), 0.15f * U, 0.05f * U);
+            cream.AddEllipse(at2(0.005f, -0.235f), 0.105f * U, 0.045f * U);
+            cream.AddEllipse(at2(0.01f, -0.275f), 0.06f * U, 0.035f * U);
+            f.Part(cream, Linear(at2(0, -0.31f), at2(0, -0.16f), Hex(0xfffaf2), Hex(0xf0dcc8)), Hex(0xb89478));
+            for (float y : {-0.205f, -0.255f}) {  // the turns of the swirl
+                Path turn;
+                turn.AddStroke({at2(-0.09f + (y + 0.2f), y + 0.012f), at2(0.0f, y + 0.02f), at2(0.08f + (y + 0.2f) * 0.5f, y + 0.008f)}, 0.007f * U);
+                f.c.Fill(turn, Hex(0xc8a890, 0.7f));
+            }
+            Path berry, leaf;
+            berry.AddCircle(at2(0.015f, -0.315f), 0.045f * U);
+            f.Part(berry, Radial(at2(0.0f, -0.33f), 0.055f * U, Hex(0xff6a6a), Hex(0xc01e30)), Hex(0x6a1018));
+            leaf.AddStroke({at2(0.005f, -0.355f), at2(0.04f, -0.375f)}, 0.012f * U);
+            f.c.Fill(leaf, Hex(0x4a9a3a));
+            Path glint;
+            glint.AddCircle(at2(0.0f, -0.33f), 0.012f * U);
+            f.c.Fill(glint, Hex(0xffffff, 0.8f));
             break;
         }
-        case ITEM_EMBLEM:
-        case ITEM_CHARM: {
-            float r = (item == ITEM_EMBLEM ? 0.2f : 0.1f) * U;
-            // the emblem sits on the fingers, so the hand that holds it still shows below it
-            V2 e = h + V2{0, item == ITEM_EMBLEM ? -r - 0.07f * U : -r * 0.8f};
-            if (item == ITEM_EMBLEM) {
-                Path glow;
-                glow.AddCircle(e, r * 6);
-                f.c.Fill(glow, GlowPaint(e, r * 6, Hex(0xfff0b0, 0.7f), Hex(0xffd060)), BLEND_ADD);
-            }
+        case ITEM_EMBLEM: {
+            float r = 0.2f * U;
+            // the emblem sits on the fingers, so the hand that holds it still shows below it; its
+            // glow is drawn behind the arm (DrawItemGlow), so a gloved hand stays its glove
+            V2 e = h + V2{0, -r - 0.07f * U};
             Path disc;
             disc.AddCircle(e, r);
             f.Part(disc, Radial(e - V2{r * 0.3f, r * 0.3f}, r * 1.3f, Hex(0xfff3b8), Hex(0xc88a2a)), Hex(0x6b4a1e));
             Path gem;
             gem.AddPolygon({e + V2{0, -r * 0.55f}, e + V2{r * 0.45f, 0}, e + V2{0, r * 0.55f}, e + V2{-r * 0.45f, 0}});
-            f.c.Fill(gem, item == ITEM_EMBLEM ? Hex(0x3fb8c8) : Hex(0xe05a7a));
+            f.c.Fill(gem, Hex(0x3fb8c8));
+            break;
+        }
+        case ITEM_CHARM: {
+            // a round charm of golden-yellow cloth, a running stitch round its edge and a diamond
+            // stitched in red thread in the middle; it lies on an open hand, or peeks out of a fist
+            // that holds it (drawn before the fist)
+            float r = 0.15f * U;
+            V2 e = h + V2{0, -r * 0.45f};
+            Path cloth;
+            cloth.AddEllipse(e, r, r * 0.96f);
+            f.Part(cloth, Linear(e - V2{r * 0.7f, r * 0.8f}, e + V2{r * 0.6f, r * 0.9f}, Hex(0xffcc3a), Hex(0xd89200)), Hex(0x7a4e08));
+            Path puff;  // the stuffing lifts the middle of the cloth a little
+            puff.AddEllipse(e - V2{r * 0.2f, r * 0.25f}, r * 0.5f, r * 0.4f);
+            f.c.Fill(puff, RadialE(e - V2{r * 0.2f, r * 0.25f}, r * 0.5f, r * 0.4f, Hex(0xffe9a0, 0.5f), Hex(0xffe9a0, 0)));
+            auto stitch = [&](V2 a, V2 b, float w, RGBA col) {
+                Path st;
+                st.AddCapsule(a, b, w);
+                f.c.Fill(st, col);
+            };
+            for (int i = 0; i < 14; ++i) {  // the seam round the edge
+                float a0 = 2 * PI * i / 14, a1 = a0 + 2 * PI / 28;
+                stitch(e + V2{std::cos(a0), std::sin(a0)} * (r * 0.8f), e + V2{std::cos(a1), std::sin(a1)} * (r * 0.8f), 0.012f * U,
+                       Hex(0x9a6410, 0.85f));
+            }
+            const V2 corner[4] = {{0, -0.56f}, {0.44f, 0}, {0, 0.56f}, {-0.44f, 0}};
+            for (int k = 0; k < 4; ++k) {  // the red diamond, two stitches to a side
+                V2 a = e + corner[k] * r, b = e + corner[(k + 1) % 4] * r;
+                for (int j = 0; j < 2; ++j)
+                    stitch(Lerp(a, b, 0.06f + j * 0.5f), Lerp(a, b, 0.44f + j * 0.5f), 0.016f * U, Hex(0xd0202e));
+            }
             break;
         }
         case ITEM_BASKET: {
@@ -715,6 +774,71 @@ void DrawItem(const Fig& f, Item item, V2 hand, float angleDeg) {
     }
 }
 
+// The glow of a held emblem, drawn before the arm that holds it: the light falls round the hand,
+// and a gloved hand keeps the colour of its glove.
+void DrawItemGlow(const Fig& f, Item item, V2 hand) {
+    if (item != ITEM_EMBLEM) return;
+    float r = 0.2f * f.U;
+    V2 e = f.P(hand) + V2{0, -r - 0.07f * f.U};
+    Path glow;
+    glow.AddCircle(e, r * 6);
+    f.c.Fill(glow, GlowPaint(e, r * 6, Hex(0xfff0b0, 0.7f), Hex(0xffd060)), BLEND_ADD);
+}
+
+// The hand round a held cup (figure units, the body's drop applied; dir along the forearm): the
+// back of the hand at the side the arm comes from, the fingers across the front of the cup, the
+// thumb up to the rim.
+void DrawCupHand(const Fig& f, V2 hand, V2 dir, const HandLook& look) {
+    const float U = f.U, k = look.size / 1.12f;
+    V2 h = f.P(hand), pd = f.P(hand) - f.P(hand - dir);
+    const float s = pd.x >= 0 ? 1.0f : -1.0f;  // the fingers reach on the way the forearm points
+    auto at = [&](float x, float y) { return h + V2{s * x * U, y * U}; };
+    Paint fill = Linear(at(-0.14f, -0.12f), at(0.02f, 0.02f), Shade(look.skin, 1.06f), Shade(look.skin, 0.9f));
+    Path back;
+    back.AddEllipse(at(-0.12f, -0.045f), 0.045f * U * k, 0.075f * U * k);
+    Path fingers;
+    const float rows[3] = {-0.075f, -0.035f, 0.005f}, reach[3] = {-0.01f, -0.015f, -0.035f};
+    for (int i = 0; i < 3; ++i)
+        fingers.AddStroke({at(-0.11f, rows[i]), at(reach[i], rows[i] + 0.006f)}, {0.02f * U * k, 0.017f * U * k});
+    Path thumb;
+    thumb.AddStroke({at(-0.115f, -0.1f), at(-0.09f, -0.175f)}, {0.022f * U * k, 0.018f * U * k});
+    Path all = back;
+    all.Append(fingers);
+    all.Append(thumb);
+    Path rim;
+    rim.AddOutlineOf(all, f.line);
+    f.c.Fill(rim, look.line);
+    f.c.Fill(all, fill);
+    for (int i = 0; i < 2; ++i) {  // the creases between the fingers
+        Path crease;
+        float y = (rows[i] + rows[i + 1]) * 0.5f;
+        crease.AddCapsule(at(-0.06f, y), at(reach[i + 1] - 0.01f, y + 0.004f), 0.005f * U);
+        f.c.Fill(crease, WithAlpha(look.line, 0.6f));
+    }
+    Path thumbLine;
+    thumbLine.AddOutlineOf(thumb, f.line * 0.8f);
+    f.c.Fill(thumbLine, WithAlpha(look.line, 0.7f));
+    f.c.Fill(thumb, Shade(look.skin, 1.04f));
+}
+
+// A sword in its scabbard hanging from the belt (figure units): the scabbard from its mouth to the
+// metal-capped tip, and above the mouth the hilt, the guard across it, the wrapped grip and the
+// pommel. r0 and r1: the scabbard's half width at the mouth and the tip.
+void DrawSheathedSword(const Fig& f, V2 mouth, V2 tip, float r0, float r1, const Paint& sheath, RGBA sheathLine, RGBA metal,
+                       RGBA metalLine) {
+    const V2 along = Normalized(tip - mouth), across{along.y, -along.x};
+    f.Part(f.Stroke({mouth, tip}, {r0, r1}), sheath, sheathLine);
+    f.Part(f.Stroke({tip - along * 0.14f, tip}, {r1 + 0.005f, r1 + 0.001f}), metal, metalLine);
+    f.Part(f.Stroke({mouth + along * 0.02f, mouth + along * 0.1f}, {r0 + 0.008f, r0 + 0.008f}), metal, metalLine);  // the locket
+    const V2 gripLow = mouth - along * 0.07f, gripTop = mouth - along * 0.36f;
+    f.Part(f.Stroke({gripLow, gripTop}, {0.036f, 0.032f}), Hex(0x3a2418), INK);
+    for (int i = 1; i < 5; ++i) {  // the wrap of the grip
+        V2 m = Lerp(gripLow, gripTop, i / 5.0f);
+        f.c.Fill(f.Stroke({m - across * 0.03f - along * 0.02f, m + across * 0.03f + along * 0.02f}, {0.006f, 0.006f}), Hex(0x6b4a34, 0.9f));
+    }
+    f.Part(f.Ell(gripTop - along * 0.045f, 0.05f, 0.05f), metal, metalLine);
+    f.Part(f.Stroke({mouth - along * 0.035f - across * 0.17f, mouth - along * 0.035f + across * 0.17f}, {0.03f, 0.03f}), metal, metalLine);
+}
 
 // The instructor's long coat below the belt as it hangs when he stands: two skirts, parted in front.
 void DrawCoatSkirts(const Fig& f, const Look& L) {
@@ -928,14 +1052,12 @@ void DrawBackClothes(const Fig& f, CharId who, const Look& L, const Pose& pose, 
         f.c.Fill(seam, WithAlpha(Shade(L.top, 0.45f), 0.7f));
         f.Part(f.Poly({{-0.4f, -3.7f}, {0.4f, -3.7f}, {0.42f, -3.52f}, {-0.42f, -3.52f}}), Hex(0x3a2a22), Hex(0x1a120e));
         // his scabbard hangs at his left side, now on the viewer's left
-        f.Part(f.Stroke({{-0.42f, -3.5f}, {-0.85f, -1.7f}}, {0.06f, 0.05f}), Hex(0x3a2a2a), Hex(0x140c0c));
+        DrawSheathedSword(f, {-0.42f, -3.5f}, {-0.85f, -1.7f}, 0.06f, 0.05f, Solid(Hex(0x3a2a2a)), Hex(0x140c0c), L.trim, Hex(0x6b4a1e));
     }
     if (pose.sheathed && who != INSTRUCTOR) {
         const V2 mouth{-0.36f, -3.52f}, tip{-0.78f, -1.66f};
-        const V2 along = Normalized(tip - mouth);
-        f.Part(f.Stroke({mouth, tip}, {0.055f, 0.045f}), f.Grad(Hex(0x6b4a34), Hex(0x3e2a1e), mouth, tip), Hex(0x1e120c));
-        f.Part(f.Stroke({tip - along * 0.14f, tip}, {0.05f, 0.046f}), L.trim, Hex(0x6b4a1e));
-        f.Part(f.Ell(mouth - along * 0.4f, 0.055f, 0.055f), L.trim, Hex(0x6b4a1e));
+        DrawSheathedSword(f, mouth, tip, 0.055f, 0.045f, f.Grad(Hex(0x6b4a34), Hex(0x3e2a1e), mouth, tip), Hex(0x1e120c), L.trim,
+                          Hex(0x6b4a1e));
     }
 }
 
@@ -1295,7 +1417,10 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
 
     // ---- behind the body: a prop held before a figure seen from behind (the body hides its middle)
     for (const Arm* a : {&pose.left, &pose.right})
-        if (HeldBehindBody(pose, *a, L.shoulder)) DrawItem(f, a->item, HeldItemAt(*a, drop), a->itemAngle);
+        if (HeldBehindBody(pose, *a, L.shoulder)) {
+            DrawItemGlow(f, a->item, HeldItemAt(*a, drop));
+            DrawItem(f, a->item, HeldItemAt(*a, drop), a->itemAngle);
+        }
     // long hair, cape, cloak back (from behind they are drawn over the back)
     if (who == MEG && !pose.back) {
         f.head = headWarp;
@@ -1340,7 +1465,7 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
         const float len = 1.85f, dy = std::min(len * 0.97f, -mouth.y - drop - 0.1f);
         V2 tip = lap ? mouth + V2{std::sqrt(len * len - dy * dy), dy} : V2{0.85f, -1.7f};
         if (pose.legs == LEGS_KNEEL) tip = mouth + V2{1.0f, dy};
-        f.Part(f.Stroke({mouth, tip}, {0.06f, 0.05f}), Hex(0x3a2a2a), Hex(0x140c0c));
+        DrawSheathedSword(f, mouth, tip, 0.06f, 0.05f, Solid(Hex(0x3a2a2a)), Hex(0x140c0c), L.trim, Hex(0x6b4a1e));
     };
     if (male && pose.legs == LEGS_KNEEL && !pose.back) scabbard();
 
@@ -1582,14 +1707,8 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
     if (pose.sheathed && !male && !pose.back) {
         // a sword in its scabbard at the left hip, the hilt up by the belt
         const V2 mouth{0.36f, -3.52f}, tip{0.78f, -1.66f};
-        const V2 along = Normalized(tip - mouth), across{along.y, -along.x};
-        f.Part(f.Stroke({mouth, tip}, {0.055f, 0.045f}), f.Grad(Hex(0x6b4a34), Hex(0x3e2a1e), mouth, tip), Hex(0x1e120c));
-        f.Part(f.Stroke({tip - along * 0.14f, tip}, {0.05f, 0.046f}), L.trim, Hex(0x6b4a1e));
-        f.Part(f.Stroke({mouth - along * 0.36f, mouth - along * 0.04f}, {0.04f, 0.04f}), Hex(0x4a2f25), INK);
-        f.Part(f.Ell(mouth - along * 0.4f, 0.055f, 0.055f), L.trim, Hex(0x6b4a1e));
-        f.Part(f.Poly({mouth - along * 0.05f + across * 0.17f, mouth + across * 0.17f, mouth - across * 0.17f,
-                       mouth - along * 0.05f - across * 0.17f}),
-               L.trim, Hex(0x6b4a1e));
+        DrawSheathedSword(f, mouth, tip, 0.055f, 0.045f, f.Grad(Hex(0x6b4a34), Hex(0x3e2a1e), mouth, tip), Hex(0x1e120c), L.trim,
+                          Hex(0x6b4a1e));
     }
     if (pose.cloak && !pose.back) {
         // cloak front flaps and clasp, bag strap
@@ -1882,9 +2001,10 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
         V2 wrist = hand - dir * (0.09f * handSize);
         bool bent = BendDegrees(sb, e, wrist) > 55;
         bool itemFirst = item != ITEM_NONE && item != ITEM_BOOK && item != ITEM_MAP && item != ITEM_CUP && item != ITEM_CUP_COOL &&
-                         item != ITEM_EMBLEM && item != ITEM_CHARM;
+                         item != ITEM_EMBLEM && (item != ITEM_CHARM || grip == GRIP_FIST);
         V2 itemAt = HeldItemAt(a, drop);
         if (HeldBehindBody(pose, a, sh)) item = ITEM_NONE;  // drawn before the body
+        DrawItemGlow(f, item, itemAt);
         if (itemFirst) DrawItem(f, item, itemAt, a.itemAngle);
         RGBA handCol = handLook.skin, handLine = handLook.line;
         if (who == MEG) {
@@ -1944,6 +2064,7 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
         }
         if (grip == GRIP_HOLD_OVER) DrawPartnerFingers(f, a.partner, wrist, dir, side, handSize);
         if (!itemFirst) DrawItem(f, item, itemAt, a.itemAngle);
+        if (item == ITEM_CUP || item == ITEM_CUP_COOL) DrawCupHand(f, hand, dir, handLook);
     };
     // a hand that takes the other hand's grip is drawn last, over the first fist's wrist
     auto supports = [&](const Arm& a, const Arm& other) {
