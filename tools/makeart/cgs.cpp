@@ -450,6 +450,41 @@ Canvas Cg3(int v) {
 }
 
 // ---------------------------------------------------------------- CG 4: forest
+// The old tree that fell across the way the old map draws: it lies in the wood to the right of the
+// path, its root plate torn up towards the path, moss along its top.
+void FallenTree(Canvas& c) {
+    const V2 root{598, 386}, crown{812, 356};
+    const float r = 21;
+    V2 d = Normalized(crown - root), n{-d.y, d.x};
+    c.Fill(Ellipse(Lerp(root, crown, 0.5f) + V2{0, r + 4}, 130, 7), Hex(0x1e3020, 0.35f));
+    c.Fill(Poly({root + n * r, crown + n * (r * 0.8f), crown - n * (r * 0.8f), root - n * r}),
+           Linear(root - n * r, root + n * r, Hex(0x8a7258), Hex(0x3e3026)));
+    // moss along the top, and a broken branch stub
+    c.Fill(Poly({root - n * r + d * 14, crown - n * (r * 0.8f), crown - n * (r * 0.45f), root - n * (r * 0.6f) + d * 14}),
+           Hex(0x6a9a4e, 0.85f));
+    Path stub;
+    stub.AddStroke({Lerp(root, crown, 0.55f) - n * (r * 0.7f), Lerp(root, crown, 0.6f) - n * (r * 2.2f) + d * 10}, {6, 3});
+    c.Fill(stub, Hex(0x5a4636));
+    // the root plate torn up out of the ground at the near end: a ragged clod of earth with
+    // crooked roots hanging from it
+    Rng rng(45);
+    std::vector<V2> clod;
+    for (int i = 0; i < 14; ++i) {
+        float a = i * 0.4488f, k = rng.Uniform(0.8f, 1.15f);
+        clod.push_back(root + V2{std::cos(a) * r * 1.15f * k, std::sin(a) * r * 1.6f * k});
+    }
+    Path roots;
+    for (int i = 0; i < 12; ++i) {
+        float a = 0.3f + i * 0.52f, l = rng.Uniform(1.2f, 1.55f), bend = rng.Uniform(-0.3f, 0.3f);
+        V2 from = root + V2{std::cos(a) * 1.0f, std::sin(a) * 1.4f} * r;
+        V2 mid = root + V2{std::cos(a + bend) * 1.0f, std::sin(a + bend) * 1.4f} * (r * (l + 1) * 0.5f);
+        V2 end = root + V2{std::cos(a + bend * 2) * 1.0f, std::sin(a + bend * 2) * 1.4f} * (r * l);
+        roots.AddStroke({from, mid, end}, {1.8f, 1.1f, 0.4f});
+    }
+    c.Fill(roots, Hex(0x4a3828));
+    c.Fill(Poly(clod), Linear(root - V2{0, r * 1.6f}, root + V2{0, r * 1.6f}, Hex(0x5e4a36), Hex(0x2a2018)));
+}
+
 void Forest(Canvas& c, TimeOfDay t, bool glade) {
     bool dusk = t == DUSK;
     c.FillAll(Linear({0, 0}, {0, 600}, dusk ? Hex(0x3a4a6a) : Hex(0xcfe8c0), dusk ? Hex(0x1a2a2a) : Hex(0x5a8a5a)));
@@ -475,6 +510,7 @@ void Forest(Canvas& c, TimeOfDay t, bool glade) {
         Flowers(c, 12, 60, 380, 600, Hex(0x7ad8ff), 1.2f);
     } else {
         Flowers(c, 13, 25, 380, 600, Hex(0xfff0f0), 0.9f);
+        FallenTree(c);
     }
 }
 
@@ -560,20 +596,22 @@ Canvas Cg5(int v) {
     float nh = 400;
     switch (v) {
         case 0: {
-            Slime(c, {560, 430}, 34, false);
-            Slime(c, {630, 440}, 26, false);
-            Slime(c, {690, 425}, 30, false);
-            // メグ points her staff at them; ネリサ stands on the slimes' side, her sword still sheathed
+            Slime(c, {600, 440}, 34, false);
+            Slime(c, {670, 450}, 26, false);
+            Slime(c, {730, 435}, 30, false);
+            // メグ, a step ahead, points her staff out over the grass at them; ネリサ beside her, her
+            // sword still sheathed, the hand on that side clear of the hilt
             Pose point;
-            point.right.hand = {1.1f, -4.45f};
+            point.right.hand = {1.25f, -4.1f};
             point.right.item = ITEM_STAFF;
-            point.right.itemAngle = 55;
+            point.right.itemAngle = 78;
             point.look = 0.5f;
-            DrawFigure(c, MEG, {150, 600}, 360, point, EXPR_NEUTRAL);
+            DrawFigure(c, MEG, {350, 600}, 360, point, EXPR_NEUTRAL);
             Pose n;
             n.sheathed = true;
             n.look = 0.5f;
-            DrawFigure(c, NERISA, {420, 600}, nh, n, EXPR_NEUTRAL);
+            n.right.hand = {0.82f, -3.1f};
+            DrawFigure(c, NERISA, {170, 600}, nh, n, EXPR_NEUTRAL);
             break;
         }
         case 1: {
@@ -610,9 +648,9 @@ Canvas Cg5(int v) {
             break;
         case 6:
             // the wolf faces them; ネリサ stands between it and メグ
-            HornedWolf(c, {670, 480}, 175, true, WOLF_RISE);
-            DrawFigure(c, MEG, {150, 600}, 360, PoseHold(ITEM_STAFF), EXPR_SURPRISED);
-            DrawFigure(c, NERISA, {320, 600}, nh, PoseSwordReady(ITEM_SWORD), EXPR_SURPRISED);
+            HornedWolf(c, {568, 480}, 136, true, WOLF_RISE);  // all of it in the frame, tail and all
+            DrawFigure(c, MEG, {115, 600}, 360, PoseHold(ITEM_STAFF), EXPR_SURPRISED);
+            DrawFigure(c, NERISA, {280, 600}, nh, PoseSwordReady(ITEM_SWORD), EXPR_SURPRISED);
             break;
         case 7:
             HornedWolf(c, {750, 500}, 170, true, WOLF_SNARL);
@@ -726,6 +764,8 @@ void Town(Canvas& c, TimeOfDay t) {
         c.Fill(Rect(x + 10, 305, 4, 30), Hex(0x6b4a2e));
         c.Fill(Rect(x + w - 14, 305, 4, 30), Hex(0x6b4a2e));
     }
+    // festival lanterns strung across the street: a far string down the street, then one overhead
+    LanternString(c, {0, 228}, {800, 222}, 24, 18, t == SUNSET);
     LanternString(c, {0, 150}, {800, 140}, 50, 12, t == SUNSET);
 }
 
@@ -764,14 +804,14 @@ void Bridge(Canvas& c) {
 
 Canvas Cg6(int v) {
     Canvas c(800, 600);
-    TimeOfDay t = v == 3 ? SUNSET : (v == 2 ? MORNING : DAY);  // the gift is given in the warm afternoon light
+    TimeOfDay t = v == 3 ? SUNSET : DAY;  // the walk and the gift are one morning in the market
     if (v == 3) {
         Bridge(c);
+        // her fist round the charm held out a little towards メグ, whose hand hangs free at her side
         Pose n = PoseIdle(), m = PoseIdle();
-        n.right.hand = {0.3f, -3.9f};
-        m.left.hand = {-0.3f, -3.9f};
+        n.right.hand = {1.32f, -3.05f};
         n.right.item = ITEM_CHARM;
-        DrawFigure(c, NERISA, {330, 640}, 430, n, EXPR_CONTENT);
+        DrawFigure(c, NERISA, {330, 640}, 430, n, EXPR_SMILE);
         DrawFigure(c, MEG, {480, 640}, 400, m, EXPR_SMILE);
         c.Fill(Rect(-5, 520, 810, 90), Linear({0, 520}, {0, 600}, Hex(0xb8a898), Hex(0x7a6a60)));
         c.Fill(Rect(-5, 512, 810, 12), Hex(0xd0c0b0));
@@ -800,15 +840,18 @@ Canvas Cg6(int v) {
         DrawFigure(c, MEG, {490, 600}, 385, m, EXPR_SMILE);
     } else {
         // the charm has just been laid in ネリサ's hands; メグ's hand is still held out
+        // her cupped hands a little towards メグ, clear of the vest's trim down her middle
         Pose n = PoseHold(ITEM_NONE);
         n.right.item = ITEM_CHARM;
+        n.left.hand.x += 0.32f;
+        n.right.hand.x += 0.32f;
         n.blush = true;
         DrawFigure(c, NERISA, {300, 600}, 410, n, EXPR_SURPRISED);
         Pose m = PoseIdle();
         m.left.hand = {-1.55f, -3.95f};
         m.left.grip = GRIP_PALM;
         DrawFigure(c, MEG, {500, 600}, 385, m, EXPR_SMILE);
-        Sparkles(c, 2, 5, {305, 330}, 30, 8, Hex(0xffe0a0));
+        Sparkles(c, 2, 5, {326, 330}, 30, 8, Hex(0xffe0a0));
     }
     GradeFor(c, t);
     return c;
@@ -1937,7 +1980,11 @@ Canvas Cg12(int v) {
     c.Fill(Poly({{-5, 600}, {-5, 420}, {805, 430}, {805, 600}}), Linear({0, 420}, {0, 600}, Hex(0x3a3a30), Hex(0x16140e)));
     Pose sit = PoseIdle();
     sit.legs = LEGS_SIT;
-    V2 fire{400, 452};
+    // one clearing, one fire: it burns in the middle between her log (left) and his (right) in
+    // every picture of the two nights
+    const V2 fire{400, 452};
+    auto herLog = [&] { SeatLog(c, {190, 485}, 390, 100); };
+    auto hisLog = [&] { SeatLog(c, {610, 490}, 420, 110); };
     switch (v) {
         case 0:
         case 1: {
@@ -1949,7 +1996,7 @@ Canvas Cg12(int v) {
             const Item cup = v == 0 ? ITEM_CUP_COOL : ITEM_CUP;
             i.right.hand = {0.1f, -2.78f};
             i.right.item = cup;
-            SeatLog(c, {610, 490}, 420, 110);
+            hisLog();
             DrawFigure(c, INSTRUCTOR, {610, 490}, 420, i, v == 0 ? EXPR_CONTENT : EXPR_NEUTRAL);
             Pose n = sit;
             n.look = 0.7f;
@@ -1957,12 +2004,14 @@ Canvas Cg12(int v) {
             n.right.hand = {0.15f, -3.9f};
             n.left.hand = {-0.12f, -3.75f};
             n.kneeTurn = 0.2f;
-            SeatLog(c, {190, 485}, 390, 100);
+            herLog();
             DrawFigure(c, NERISA, {190, 485}, 390, n, v == 0 ? EXPR_SMILE : EXPR_NEUTRAL);
             break;
         }
         case 2: {
             // his old sword, in its scabbard, held out to ネリサ, who reaches for it
+            herLog();
+            hisLog();
             Pose i = PoseIdle();
             i.left.hand = {-1.45f, -3.9f};
             i.left.item = ITEM_OLDSWORD;
@@ -1975,26 +2024,25 @@ Canvas Cg12(int v) {
             n.right.grip = GRIP_PALM;
             n.look = 0.6f;
             DrawFigure(c, NERISA, {205, 600}, 400, n, EXPR_AMAZED);
-            fire = {90, 570};
             break;
         }
         case 3: {
-            // his hand rests on her head
-            // she sits on a log by the fire, head bowed, her cup in her lap; his hand rests on her head
+            // she sits on her log, her cup in her lap; he has left his log across the fire and
+            // stands beside her, his hand on her head
+            hisLog();
             Pose n = With(sit, false, false, true);
             n.left.hand = {-0.14f, -2.95f};
             n.right.hand = {0.06f, -3.0f};
             n.right.item = ITEM_CUP;
             n.kneeTurn = 0.15f;
-            SeatLog(c, {300, 490}, 390, 100);
-            DrawFigure(c, NERISA, {300, 490}, 390, n, EXPR_SAD);
+            herLog();
+            DrawFigure(c, NERISA, {190, 485}, 390, n, EXPR_SAD);
             Pose i = PoseIdle();
             i.left.hand = {-1.8f, -3.98f};
             i.left.grip = GRIP_RELAXED;
             i.right.hand = {0.42f, -3.75f};
             i.right.item = ITEM_CUP;  // the cup she brought him
-            DrawFigure(c, INSTRUCTOR, {430, 500}, 450, i, EXPR_CONTENT);
-            fire = {125, 462};  // she sits by the fire, he stands on her other side
+            DrawFigure(c, INSTRUCTOR, {318, 495}, 450, i, EXPR_CONTENT);
             break;
         }
         case 4: {
@@ -2003,8 +2051,9 @@ Canvas Cg12(int v) {
             i.look = -0.8f;
             i.left.hand = {-0.1f, -2.72f};
             i.right.hand = {0.1f, -2.76f};
-            SeatLog(c, {600, 490}, 420, 110);
-            DrawFigure(c, INSTRUCTOR, {600, 490}, 420, i, EXPR_NEUTRAL);
+            hisLog();
+            DrawFigure(c, INSTRUCTOR, {610, 490}, 420, i, EXPR_NEUTRAL);
+            herLog();  // the log she will sit on, behind her as she comes up
             Pose n = PoseIdle();
             n.left.hand = {-0.3f, -3.9f};
             n.right.hand = {0.3f, -3.9f};
@@ -2014,9 +2063,10 @@ Canvas Cg12(int v) {
             break;
         }
         case 5: {
+            herLog();
+            hisLog();
             DrawFigure(c, INSTRUCTOR, {560, 600}, 450, PoseSwordReady(ITEM_SWORD), EXPR_STERN, true);
             DrawFigure(c, NERISA, {250, 600}, 400, PoseSwordReady(ITEM_SWORD), EXPR_DETERMINED);
-            fire = {400, 620};
             break;
         }
     }
@@ -2027,7 +2077,7 @@ Canvas Cg12(int v) {
         c.Grade({0.62f, 0.52f, 0.55f, 1}, {0.02f, 0.0f, 0.02f, 0});
     }
     c.Vignette(0.45f, Hex(0x080610));
-    if (fire.y < 600) Campfire(c, fire, 36);
+    Campfire(c, fire, 36);
     if (v == 1) Sparkles(c, 163, 10, {400, 300}, 120, 4, Hex(0xffb060));
     if (v == 2) Glow(c, {540 - 2.5f * 72, 600 - 3.9f * 72}, 80, Hex(0xc8e8ff), 0.25f);  // moonlight on the scabbard
     return c;

@@ -846,9 +846,11 @@ void HornedWolf(Canvas& c, V2 b, float s, bool mirror, WolfPose pose) {
     c.Fill(Ellipse(hf(0.51f, -0.02f), s * 0.038f, s * 0.028f), Hex(0x0a0610));
     c.Fill(Circle(hf(0.5f, -0.03f), s * 0.01f), Hex(0x8a80a0));
     V2 eye = hf(0.17f, -0.085f);
-    Glow(c, eye, s * 0.18f, Hex(0xff4040), 0.9f);
+    // the red glow first covers the violet fur, so that added light stays red and does not turn pink
+    c.Fill(Circle(eye, s * 0.09f), Radial(eye, s * 0.09f, Hex(0xc81808, 0.85f), Hex(0xc81808, 0)));
+    Glow(c, eye, s * 0.18f, Hex(0xff2808), 0.8f);
     float ang = (mirror ? 0.35f : -0.35f) + (mirror ? -1 : 1) * (tilt + pitch);
-    c.Fill(Ellipse(eye, s * 0.045f, s * 0.022f, ang), Hex(0xffe0a0));
+    c.Fill(Ellipse(eye, s * 0.045f, s * 0.022f, ang), Hex(0xff4a24));
     c.Fill(Ellipse(eye, s * 0.01f, s * 0.02f, ang), Hex(0x400808));
     Path brow;
     brow.AddStroke({hf(0.1f, -0.14f), hf(0.23f, -0.1f)}, s * 0.014f);
