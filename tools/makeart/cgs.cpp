@@ -76,6 +76,9 @@ const float DRINK_HAND_X = 0.6f, DRINK_HAND_Y = -5.22f, DRINK_ANGLE = -105;
 // Where the feet go for a figure of `height` sitting on a seat whose top is at `seat`.
 float SeatedFeet(float seat, float height) { return seat + 1.6f * height / 6.25f; }
 
+// The face of a figure standing (or sitting, LEGS_SIT) on `feet`: where another figure looks at it.
+V2 FaceOf(V2 feet, float height, bool seated = false) { return {feet.x, feet.y - (seated ? 5.4f - 1.45f : 5.4f) * height / 6.25f}; }
+
 // Where the lantern strings of the dusk yard hang: above the heads of the figures in front.
 void YardLanterns(Canvas& c) {
     LanternString(c, {0, 118}, {420, 136}, 30, 6, true);
@@ -526,8 +529,11 @@ Canvas Cg4(int v) {
         n.right.item = ITEM_MAP;
         n.right.hand = {0.15f, -4.0f};
         n.left.hand = {-0.15f, -4.0f};
-        n.look = 0.6f;
-        DrawFigure(c, NERISA, {300, 590}, 390, n, EXPR_SMILE);
+        // walking side by side they turn to each other, talking
+        const V2 nFeet{300, 590}, mFeet{500, 595};
+        LookAt(n, nFeet, 390, false, FaceOf(mFeet, 370));
+        n.headTilt = 4;
+        DrawFigure(c, NERISA, nFeet, 390, n, EXPR_SMILE);
         {
             // the old map's mark: an X where its red route ends
             float u = 390 / 6.25f;
@@ -539,8 +545,9 @@ Canvas Cg4(int v) {
         }
         Pose m = walk;
         m.right.item = ITEM_STAFF;
-        m.look = -0.6f;
-        DrawFigure(c, MEG, {500, 595}, 370, m, EXPR_SMILE);
+        LookAt(m, mFeet, 370, false, FaceOf(nFeet, 390));
+        m.headTilt = -4;
+        DrawFigure(c, MEG, mFeet, 370, m, EXPR_SMILE);
     } else if (v == 1) {
         Pose n = PoseHold(ITEM_NONE);
         DrawFigure(c, NERISA, {270, 600}, 390, n, EXPR_AMAZED);
@@ -599,18 +606,20 @@ Canvas Cg5(int v) {
             Slime(c, {600, 440}, 34, false);
             Slime(c, {670, 450}, 26, false);
             Slime(c, {730, 435}, 30, false);
-            // メグ, a step ahead, points her staff out over the grass at them; ネリサ beside her, her
-            // sword still sheathed, the hand on that side clear of the hilt
+            // メグ, a step ahead, points her staff out over the grass at them; ネリサ beside her looks
+            // where it points, her hand on the hilt of her sword, still sheathed
+            const V2 slimes{665, 440};
             Pose point;
             point.right.hand = {1.25f, -4.1f};
             point.right.item = ITEM_STAFF;
             point.right.itemAngle = 78;
-            point.look = 0.5f;
+            LookAt(point, {350, 600}, 360, false, slimes);
             DrawFigure(c, MEG, {350, 600}, 360, point, EXPR_NEUTRAL);
             Pose n;
             n.sheathed = true;
-            n.look = 0.5f;
-            n.right.hand = {0.82f, -3.1f};
+            n.right.hand = {0.3f, -3.7f};
+            n.right.grip = GRIP_FIST;
+            LookAt(n, {170, 600}, nh, false, slimes);
             DrawFigure(c, NERISA, {170, 600}, nh, n, EXPR_NEUTRAL);
             break;
         }
@@ -713,11 +722,17 @@ Canvas Cg5(int v) {
             sit.left.hand = {-0.42f, -2.95f};
             sit.right.hand = {0.42f, -2.95f};
             sit.kneeTurn = 0.2f;  // each with her knees turned a little towards the other
-            DrawFigure(c, NERISA, {300, SeatedFeet(top, nh)}, nh, sit, EXPR_CONTENT);
+            // and each looks at the other, smiling
+            const V2 nFeet{300, SeatedFeet(top, nh)}, mFeet{500, SeatedFeet(top, 370)};
             Pose ms = sit;
+            LookAt(sit, nFeet, nh, false, FaceOf(mFeet, 370, true));
+            sit.headTilt = 5;
+            DrawFigure(c, NERISA, nFeet, nh, sit, EXPR_SMILE);
             ms.sweat = false;
             ms.kneeTurn = -0.2f;
-            DrawFigure(c, MEG, {500, SeatedFeet(top, 370)}, 370, ms, EXPR_SMILE);
+            LookAt(ms, mFeet, 370, false, FaceOf(nFeet, nh, true));
+            ms.headTilt = -5;
+            DrawFigure(c, MEG, mFeet, 370, ms, EXPR_SMILE);
             break;
         }
     }
@@ -807,12 +822,16 @@ Canvas Cg6(int v) {
     TimeOfDay t = v == 3 ? SUNSET : DAY;  // the walk and the gift are one morning in the market
     if (v == 3) {
         Bridge(c);
-        // her fist round the charm held out a little towards メグ, whose hand hangs free at her side
+        // her fist round the charm held out a little towards メグ, whose hand hangs free at her side;
+        // they look at each other as they talk
+        const V2 nFeet{330, 640}, mFeet{480, 640};
         Pose n = PoseIdle(), m = PoseIdle();
         n.right.hand = {1.32f, -3.05f};
         n.right.item = ITEM_CHARM;
-        DrawFigure(c, NERISA, {330, 640}, 430, n, EXPR_SMILE);
-        DrawFigure(c, MEG, {480, 640}, 400, m, EXPR_SMILE);
+        LookAt(n, nFeet, 430, false, FaceOf(mFeet, 400));
+        LookAt(m, mFeet, 400, false, FaceOf(nFeet, 430));
+        DrawFigure(c, NERISA, nFeet, 430, n, EXPR_SMILE);
+        DrawFigure(c, MEG, mFeet, 400, m, EXPR_SMILE);
         c.Fill(Rect(-5, 520, 810, 90), Linear({0, 520}, {0, 600}, Hex(0xb8a898), Hex(0x7a6a60)));
         c.Fill(Rect(-5, 512, 810, 12), Hex(0xd0c0b0));
         GradeFor(c, t);
@@ -1953,6 +1972,13 @@ Canvas Cg11() {
     m.right.hand = {0.76f, -3.22f};
     const float nH = 400, mH = 375;
     auto feetOn = [&](float x, float h) { return V2{x, ridge + 1.46f * h / 6.25f}; };
+    // their heads lean a little towards each other: ネリサ's turned to her friend, メグ's tipped
+    // back towards the stars
+    LookAt(n, feetOn(334, nH), nH, false, FaceOf(feetOn(468, mH), mH, true));
+    n.headTilt = 7;
+    m.bow = -0.4f;
+    m.lookUp = 1;
+    m.headTilt = -6;
     DrawFigure(c, NERISA, feetOn(334, nH), nH, n, EXPR_NEUTRAL);
     DrawFigure(c, MEG, feetOn(468, mH), mH, m, EXPR_NEUTRAL);
     // the near slope of the roof falls away below the ridge, tiles in rows
@@ -1988,24 +2014,27 @@ Canvas Cg12(int v) {
     switch (v) {
         case 0:
         case 1: {
-            // the second cup she brought, held in both hands low on his lap between the knees
+            // the second cup she brought, held in both hands low on his lap between the knees; while
+            // he tells of his old journey (1) he looks past the fire into the dark, at the end (0)
+            // they look at each other across it
+            const V2 iFeet{610, 490}, nFeet{190, 485};
             Pose i = sit;
-            i.look = -0.7f;
+            LookAt(i, iFeet, 420, false, v == 0 ? FaceOf(nFeet, 390, true) : fire - V2{0, 60});
             i.left.hand = {-0.12f, -2.72f};
             // by the end of the talk (variant 0) the tea has gone lukewarm and no longer steams
             const Item cup = v == 0 ? ITEM_CUP_COOL : ITEM_CUP;
             i.right.hand = {0.1f, -2.78f};
             i.right.item = cup;
             hisLog();
-            DrawFigure(c, INSTRUCTOR, {610, 490}, 420, i, v == 0 ? EXPR_CONTENT : EXPR_NEUTRAL);
+            DrawFigure(c, INSTRUCTOR, iFeet, 420, i, v == 0 ? EXPR_CONTENT : EXPR_NEUTRAL);
             Pose n = sit;
-            n.look = 0.7f;
             n.right.item = cup;
             n.right.hand = {0.15f, -3.9f};
             n.left.hand = {-0.12f, -3.75f};
             n.kneeTurn = 0.2f;
+            LookAt(n, nFeet, 390, false, FaceOf(iFeet, 420, true));
             herLog();
-            DrawFigure(c, NERISA, {190, 485}, 390, n, v == 0 ? EXPR_SMILE : EXPR_NEUTRAL);
+            DrawFigure(c, NERISA, nFeet, 390, n, v == 0 ? EXPR_SMILE : EXPR_NEUTRAL);
             break;
         }
         case 2: {
@@ -2027,21 +2056,25 @@ Canvas Cg12(int v) {
             break;
         }
         case 3: {
-            // she sits on her log, her cup in her lap; he has left his log across the fire and
-            // stands beside her, his hand on her head
+            // she sits on her log, her head bowed over the cup in her lap, in tears; he has left his
+            // log across the fire and stands beside her, his hand on her head
             hisLog();
+            const V2 nFeet{190, 485};
             Pose n = With(sit, false, false, true);
             n.left.hand = {-0.14f, -2.95f};
             n.right.hand = {0.06f, -3.0f};
             n.right.item = ITEM_CUP;
             n.kneeTurn = 0.15f;
+            const float u = 390 / 6.25f;
+            LookAt(n, nFeet, 390, false, nFeet + V2{0.06f, -3.0f + 1.45f} * u);
             herLog();
-            DrawFigure(c, NERISA, {190, 485}, 390, n, EXPR_SAD);
+            DrawFigure(c, NERISA, nFeet, 390, n, EXPR_SAD);
             Pose i = PoseIdle();
-            i.left.hand = {-1.8f, -3.98f};
+            i.left.hand = {-1.8f, -3.93f};  // resting on her bowed head
             i.left.grip = GRIP_RELAXED;
             i.right.hand = {0.42f, -3.75f};
             i.right.item = ITEM_CUP;  // the cup she brought him
+            LookAt(i, {318, 495}, 450, false, FaceOf(nFeet, 390, true));
             DrawFigure(c, INSTRUCTOR, {318, 495}, 450, i, EXPR_CONTENT);
             break;
         }
