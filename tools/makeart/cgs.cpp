@@ -876,11 +876,27 @@ Canvas Cg6(int v) {
     return c;
 }
 
+// Where a point of a figure's own units lands in the picture (as the figure drawing places it).
+V2 FigurePoint(V2 feet, float height, V2 u, float leanDeg, bool mirror) {
+    float unit = height / 6.25f;
+    return feet + Rotate(V2{mirror ? -u.x : u.x, u.y} * unit, leanDeg * PI / 180.0f);
+}
+V2 BladeDirection(float angleDeg, float leanDeg, bool mirror) {
+    float a = angleDeg * PI / 180.0f * (mirror ? -1.0f : 1.0f);
+    return Rotate({0, -1}, a + leanDeg * PI / 180.0f);
+}
+// The face of a figure on `feet`, for another to look at; a seated or kneeling one's is `drop` head
+// units lower (1.45 on a seat, 2.2 sitting on the ground, 2.15 kneeling on both knees).
+V2 FaceOf(V2 feet, float height, float drop = 0) { return FigurePoint(feet, height, {0, -5.4f + drop}, 0, false); }
+
 // ---------------------------------------------------------------- CG 7: the mountains
 enum MountainScene { M_TRAIL, M_LEDGE, M_BRIDGE, M_CAVE_MOUTH, M_CAVE, M_CAMP, M_SUMMIT_NIGHT, M_SUMMIT_DAWN };
 
 // The dawn sun comes up over the cloud sea right of the three, where no figure hides it.
 const V2 SUMMIT_SUN{700, 440};
+// The golem in the crystal cave stands a head and more above the instructor.
+const V2 GOLEM_BASE{600, 480};
+const float GOLEM_SIZE = 205;
 
 // On the climb every figure keeps its pack on its back, and ネリサ her travel cloak as well.
 Pose Packed(Pose p) {
@@ -1157,18 +1173,21 @@ Canvas Cg7(int v) {
             break;
         }
         case 4: {
-            // the lantern held out to the side, so that it hangs clear of the forearm
+            // the lantern held out to the side, so that it hangs clear of the forearm; he looks to
+            // ネリサ, who will ask to carry it
+            const V2 nFeet{200, 610};
             Pose ins = PoseIdle();
             ins.right.hand = CAVE_LANTERN_HAND;
             ins.right.item = ITEM_LANTERN;
             ins.pack = true;
+            LookAt(ins, {520, 590}, 420, false, FaceOf(nFeet, 370));
             DrawFigure(c, INSTRUCTOR, {520, 590}, 420, ins, EXPR_STERN);
             Pose m = PoseHold(ITEM_STAFF);
             m.pack = true;
             DrawFigure(c, MEG, {330, 600}, 350, m, EXPR_SAD);
             Pose n = PoseIdle();
             n.cloak = n.sheathed = n.pack = true;
-            DrawFigure(c, NERISA, {200, 610}, 370, n, EXPR_DETERMINED);
+            DrawFigure(c, NERISA, nFeet, 370, n, EXPR_DETERMINED);
             break;
         }
         case 5:
@@ -1207,7 +1226,9 @@ Canvas Cg7(int v) {
         case 8:
         case 9:
         case 10: {
-            Golem(c, {560, 470}, 170, true, v == 10 ? 0.75f : 0.0f);
+            // it towers over them all, its eyes glaring down at them
+            Golem(c, GOLEM_BASE, GOLEM_SIZE, true, v == 10 ? 0.75f : 0.0f, v == 10 ? V2{0, 0} : V2{-0.9f, 1.0f});
+            const V2 core = GOLEM_BASE + V2{0, -1.38f * GOLEM_SIZE}, golemHead = GOLEM_BASE + V2{0, -1.8f * GOLEM_SIZE};
             if (v == 8) {
                 // the sword held flat above his head, the free palm under the blade, his face clear
                 Pose guard = PoseSwordReady(ITEM_SWORD);
@@ -1220,18 +1241,20 @@ Canvas Cg7(int v) {
                 DrawFigure(c, MEG, {170, 620}, 320, Packed(PoseHold(ITEM_STAFF)), EXPR_SURPRISED);
                 DrawFigure(c, NERISA, {90, 630}, 340, Travelling(PoseIdle()), EXPR_SURPRISED);
             } else if (v == 9) {
-                // in the air left of the golem's arm, sword raised at its core; her shadow far below
-                SpeedLines(c, {520, 250}, 19, Hex(0xc8e8ff), 220);
-                c.Fill(Ellipse({215, 500}, 60, 9), Hex(0x05040a, 0.45f));
+                // in the air left of the golem's arm, high off the floor, sword raised at its core
+                SpeedLines(c, core, 19, Hex(0xc8e8ff), 220);
+                const V2 ground{215, 500};
                 Pose leap = PoseSwordRaised(ITEM_SWORD);
                 leap.left.hand = {-1.1f, -4.6f};
                 leap.left.grip = GRIP_OPEN;
                 leap.right.hand = {0.7f, -6.0f};
-                leap.right.itemAngle = 55;
                 leap.legs = LEGS_WALK;
                 leap.lean = 22;
+                leap.lift = 1.6f;
                 leap.cloak = leap.pack = true;
-                DrawFigure(c, NERISA, {175, 410}, 340, leap, EXPR_DETERMINED);
+                AimItem(leap, true, ground, 340, false, core);
+                LookAt(leap, ground, 340, false, core);
+                DrawFigure(c, NERISA, ground, 340, leap, EXPR_DETERMINED);
             } else if (v == 10) {
                 DrawFigure(c, INSTRUCTOR, {200, 600}, 410, Packed(PoseIdle()), EXPR_CONTENT);
                 // both arms up, her staff still in the one hand
@@ -1240,9 +1263,19 @@ Canvas Cg7(int v) {
                 DrawFigure(c, MEG, {330, 610}, 340, m, EXPR_LAUGH);
                 DrawFigure(c, NERISA, {100, 610}, 370, Travelling(PoseSwordRaised(ITEM_SWORD)), EXPR_LAUGH);
             } else {
-                DrawFigure(c, INSTRUCTOR, {330, 600}, 420, Packed(PoseSwordReady(ITEM_SWORD)), EXPR_DETERMINED);
-                DrawFigure(c, MEG, {200, 610}, 340, Packed(PoseCast()), EXPR_DETERMINED);
-                DrawFigure(c, NERISA, {90, 610}, 370, Travelling(PoseSwordReady(ITEM_SWORD)), EXPR_DETERMINED);
+                // ネリサ glares at the core in its chest and メグ up at its eyes; the instructor, on
+                // guard before them, only glances at ネリサ
+                const V2 nFeet{90, 610}, mFeet{200, 610}, iFeet{330, 600};
+                Pose i = Packed(PoseSwordReady(ITEM_SWORD));
+                LookAt(i, iFeet, 420, false, FaceOf(nFeet, 370));
+                i.headTurn *= 0.5f;
+                DrawFigure(c, INSTRUCTOR, iFeet, 420, i, EXPR_DETERMINED);
+                Pose m = Packed(PoseCast());
+                LookAt(m, mFeet, 340, false, golemHead);
+                DrawFigure(c, MEG, mFeet, 340, m, EXPR_DETERMINED);
+                Pose n = Travelling(PoseSwordReady(ITEM_SWORD));
+                LookAt(n, nFeet, 370, false, core);
+                DrawFigure(c, NERISA, nFeet, 370, n, EXPR_DETERMINED);
             }
             break;
         }
@@ -1320,7 +1353,7 @@ Canvas Cg7(int v) {
         Bats(c, 85, 20, 50, 30, 780, 220);
         Bats(c, 90, 4, 480, 240, 620, 330);
     }
-    if (v == 7) Dust(c, 86, 10, {560, 470}, 160, 40, Hex(0x9a90a8));
+    if (v == 7) Dust(c, 86, 10, GOLEM_BASE, 160, 40, Hex(0x9a90a8));
     if (v == 8) {
         // a stone breaks on the flat of his blade; the rest rain down round the three
         V2 hit{290, 176};
@@ -1336,8 +1369,8 @@ Canvas Cg7(int v) {
     }
     if (v == 9) Glow(c, {430, 100}, 150, Hex(0xc8f0ff), 0.6f);
     if (v == 10) {
-        Dust(c, 88, 18, {560, 420}, 220, 60, Hex(0xb0a8c0));
-        LightShafts(c, {560, 300}, 0.6f, 8, Hex(0xc8f0ff), 89);
+        Dust(c, 88, 18, GOLEM_BASE + V2{0, -60}, 220, 60, Hex(0xb0a8c0));
+        LightShafts(c, GOLEM_BASE + V2{0, -180}, 0.6f, 8, Hex(0xc8f0ff), 89);
     }
     if (v == 11) {
         // a flower of crystal on a slender stem, its pointed petals open round a bright heart
@@ -1499,20 +1532,25 @@ Canvas Cg8(int v) {
         for (int i = 0; i < 6; ++i)
             c.Fill(Poly({{178.0f + i * 80, 402.0f - i * 2}, {218.0f + i * 80, 401.0f - i * 2}, {232.0f + i * 92, 610}, {180.0f + i * 92, 610}}),
                    Hex(0xd85a6a, 0.8f));
-        // ネリサ sits with her knees up, a sweet in her hand; メグ kneels upright on her heels, hands on her knees
+        // ネリサ sits with her knees up, a sweet in her hand; メグ kneels on her heels, hands on her knees,
+        // and leans in to her: the two look each other in the face
+        const V2 nFeet{300, 452}, mFeet{500, 440};
         Pose n = PoseIdle();
         n.legs = LEGS_SIT_FLOOR;
         n.right.item = ITEM_SWEET;
         n.right.hand = {0.3f, -4.0f};
         n.left.hand = {-0.5f, -3.45f};
-        n.look = 0.7f;
-        DrawFigure(c, NERISA, {300, 452}, 400, n, EXPR_SMILE);
         Pose m = PoseIdle();
         m.legs = LEGS_KNEEL_BOTH;
         m.left.hand = {-0.3f, -2.62f};
         m.right.hand = {0.3f, -2.62f};
-        m.look = -0.7f;
-        DrawFigure(c, MEG, {500, 440}, 390, m, EXPR_SMILE);
+        m.lean = -5;
+        LookAt(m, mFeet, 390, false, FaceOf(nFeet, 400, 2.2f));
+        m.headTilt = -9;
+        LookAt(n, nFeet, 400, false, FigurePoint(mFeet, 390, {0, -5.4f + 2.15f}, m.lean, false));
+        n.headTilt = 4;
+        DrawFigure(c, NERISA, nFeet, 400, n, EXPR_SMILE);
+        DrawFigure(c, MEG, mFeet, 390, m, EXPR_SMILE);
         // the wicker basket beside her, its handle arched over it
         Path handle;
         handle.AddStroke({{608, 420}, {622, 386}, {645, 376}, {668, 386}, {682, 420}}, 3.5f);
@@ -1571,15 +1609,6 @@ Canvas Cg8(int v) {
 }
 
 // ---------------------------------------------------------------- CG 9: the ruins
-// Where a point of a figure's own units lands in the picture (as the figure drawing places it).
-V2 FigurePoint(V2 feet, float height, V2 u, float leanDeg, bool mirror) {
-    float unit = height / 6.25f;
-    return feet + Rotate(V2{mirror ? -u.x : u.x, u.y} * unit, leanDeg * PI / 180.0f);
-}
-V2 BladeDirection(float angleDeg, float leanDeg, bool mirror) {
-    float a = angleDeg * PI / 180.0f * (mirror ? -1.0f : 1.0f);
-    return Rotate({0, -1}, a + leanDeg * PI / 180.0f);
-}
 enum RuinScene { R_GATE, R_CORRIDOR, R_HALL, R_OUTSIDE_SUNSET, R_OUTSIDE_NIGHT };
 
 void Pillar(Canvas& c, float x, float base, float w, float h, RGBA stone, bool broken) {
@@ -1710,12 +1739,27 @@ Canvas Cg9(int v) {
     Ruins(c, scene[v], v == 1);
     float nh = 390;
     if (v == 1) LightShafts(c, {400, 260}, 0.4f, 9, Hex(0xfff0c0), 125);
+    // the guardian in the hall: its red core in the chest, its eyes high on the curled neck
+    const V2 dragonBase{430, 470}, dragonCore = dragonBase + V2{0, -0.85f * 170}, dragonEyes{505, 108};
+    // ネリサ's charge at the core: in mid-stride off the ground, leaning into the run, the glowing blade aimed at it
+    const V2 chargeFeet{180, 610};
+    Pose charge = PoseSwordSwing(ITEM_GLOWSWORD);
+    charge.legs = LEGS_WALK;
+    charge.lean = 12;
+    charge.lift = 0.35f;
+    AimItem(charge, true, chargeFeet, nh, false, dragonCore);
+    LookAt(charge, chargeFeet, nh, false, dragonCore);
     switch (v) {
         case 0:
         case 1:
+        {
             DrawFigure(c, INSTRUCTOR, {570, 600}, 440, PoseArmsCrossed(), v == 1 ? EXPR_CONTENT : EXPR_STERN);
-            DrawFigure(c, NERISA, {250, 600}, nh, v == 1 ? PoseHold(ITEM_NONE) : PoseSwordReady(ITEM_SWORD), v == 1 ? EXPR_AMAZED : EXPR_DETERMINED);
+            // at the glowing gate she gazes up at its light
+            Pose n = v == 1 ? PoseHold(ITEM_NONE) : PoseSwordReady(ITEM_SWORD);
+            if (v == 1) LookAt(n, {250, 600}, nh, false, {400, 190});
+            DrawFigure(c, NERISA, {250, 600}, nh, n, v == 1 ? EXPR_AMAZED : EXPR_DETERMINED);
             break;
+        }
         case 2: {
             Pose n = PoseSwordReady(ITEM_SWORD);
             n.legs = LEGS_WALK;
@@ -1759,8 +1803,13 @@ Canvas Cg9(int v) {
         case 10:
         case 11: {
             DragonMood mood = v == 6 ? DRAGON_FIRE : v == 9 ? DRAGON_ROAR : v == 10 ? DRAGON_CRACKED : v == 11 ? DRAGON_STONE : DRAGON_AWAKE;
-            StoneDragon(c, {430, 470}, 170, mood);
-            if (v == 5) DrawFigure(c, NERISA, {200, 610}, nh, PoseSwordReady(ITEM_SWORD), EXPR_SURPRISED);
+            StoneDragon(c, dragonBase, 170, mood);
+            if (v == 5) {
+                // she looks up into the eyes that look down at her
+                Pose n = PoseSwordReady(ITEM_SWORD);
+                LookAt(n, {200, 610}, nh, false, dragonEyes);
+                DrawFigure(c, NERISA, {200, 610}, nh, n, EXPR_SURPRISED);
+            }
             if (v == 6) {
                 // braced against the fire, the sword slanted up before her as a guard, face clear
                 Pose shield = PoseIdle();
@@ -1772,10 +1821,11 @@ Canvas Cg9(int v) {
                 shield.right.itemAngle = 28;
                 DrawFigure(c, NERISA, {180, 610}, nh, shield, EXPR_DETERMINED);
             }
-            if (v == 7 || v == 10) {
-                DrawFigure(c, NERISA, {230, 610}, nh, PoseSwordSwing(ITEM_GLOWSWORD), EXPR_DETERMINED);
-                if (v == 7) SpeedLines(c, {470, 300}, 128, Hex(0xd0f0ff), 200);
+            if (v == 7) {
+                DrawFigure(c, NERISA, chargeFeet, nh, charge, EXPR_DETERMINED);
+                SpeedLines(c, {470, 300}, 128, Hex(0xd0f0ff), 200);
             }
+            if (v == 10) DrawFigure(c, NERISA, {230, 610}, nh, PoseSwordSwing(ITEM_GLOWSWORD), EXPR_DETERMINED);
             if (v == 8) {
                 // down on her left knee, her right knee up and turned out so that its thigh shows; she
                 // leans on the sword, its point on the floor and her hand on its pommel, the other hand
@@ -1788,6 +1838,7 @@ Canvas Cg9(int v) {
                 k.right.hand = {1.3f, -3.45f};
                 k.right.itemAngle = 172;
                 k.left.hand = {0.88f, -2.95f};
+                k.bow = 0.55f;  // too spent to lift her head
                 DrawFigure(c, NERISA, {230, 462}, 430, k, EXPR_TIRED);
             }
             if (v == 9) {
@@ -1852,11 +1903,10 @@ Canvas Cg9(int v) {
     }
     if (v == 7) {
         // the hall's red light must not tint the blade: its blue glow and the bright blade go on after the grade
-        Pose swing = PoseSwordSwing(ITEM_GLOWSWORD);
         float unit = nh / 6.25f;
-        V2 dir = BladeDirection(swing.right.itemAngle, swing.lean, false);
+        V2 dir = BladeDirection(charge.right.itemAngle, charge.lean, false);
         V2 nrm{-dir.y, dir.x};
-        V2 grip = FigurePoint({230, 610}, nh, swing.right.hand, swing.lean, false) + dir * (0.12f * unit);
+        V2 grip = FigurePoint(chargeFeet - V2{0, charge.lift * unit}, nh, charge.right.hand, charge.lean, false) + dir * (0.12f * unit);
         auto at = [&](float along, float across) { return grip + dir * (along * unit) + nrm * (across * unit); };
         Path glow;
         // it thins out towards the point, so the red core the blade strikes shows through
@@ -1911,7 +1961,6 @@ Canvas Cg10() {
     const float nH = 420, iH = 460;
     Pose n = PoseSwordReady(ITEM_SWORD);
     n.lean = 5;
-    n.look = 0.7f;
     // both hands on the grip, the left fist just below the right, so that both show
     n.right.hand = {1.6f, -4.25f};
     n.right.itemAngle = 34;
@@ -1919,11 +1968,13 @@ Canvas Cg10() {
     n.left.grip = GRIP_FIST;
     Pose i = PoseSwordReady(ITEM_SWORD);
     i.lean = -4;
-    i.look = 0.7f;
     i.right.hand = {1.55f, -3.98f};
     i.right.itemAngle = 36;
     i.left.hand = {1.41f, -3.79f};
     i.left.grip = GRIP_FIST;
+    // over the bind each looks the other in the face: he looks down at her, smiling
+    LookAt(n, nFeet, nH, false, FigurePoint(iFeet, iH, {0, -5.4f}, i.lean, true));
+    LookAt(i, iFeet, iH, true, FigurePoint(nFeet, nH, {0, -5.4f}, n.lean, false));
     DrawFigure(c, INSTRUCTOR, iFeet, iH, i, EXPR_SMILE, true);
     DrawFigure(c, NERISA, nFeet, nH, n, EXPR_DETERMINED);
     GradeFor(c, SUNSET);

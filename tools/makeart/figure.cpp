@@ -922,12 +922,18 @@ void DrawLap(const Fig& f, CharId who, const Look& L, float waistY, float hipY, 
             topL = {-0.42f, hipY + 0.12f};
         }
         const float mid = std::max(topL.y, kneeR.y) + 0.03f;
+        // on a seat the cloth drops from the knees almost straight, in the shade of the lap above it
+        const bool seated = fall > std::max(topL.y, kneeR.y) + 0.6f;
+        const float flare = seated ? 0.26f : 0.34f;
         std::vector<V2> skirt = {{-0.3f, waistY},       {0.3f, waistY},          {0.54f, hipY - 0.1f},
-                                 kneeR + V2{0.2f, 0.02f}, {kneeR.x + 0.34f, fallR}, {kneeR.x + 0.1f, fallR + 0.04f},
-                                 {0, fall - 0.02f},      {kneeL.x - 0.1f, fallL + 0.04f}, {kneeL.x - 0.34f, fallL},
+                                 kneeR + V2{0.2f, 0.02f}, {kneeR.x + flare, fallR}, {kneeR.x + 0.1f, fallR + 0.04f},
+                                 {0, fall - 0.02f},      {kneeL.x - 0.1f, fallL + 0.04f}, {kneeL.x - flare, fallL},
                                  kneeL + V2{-0.2f, 0.02f}, {-0.54f, hipY - 0.1f}};
         f.Part(f.Poly(skirt, false), Linear(f.P({0, std::min(kneeL.y, kneeR.y)}), f.P({0, fall}), L.bottom, L.bottomShade),
                Shade(L.bottom, 0.45f));
+        if (seated)
+            f.c.Fill(f.Poly(skirt, false), Linear(f.P({0, mid}), f.P({0, mid + 0.45f}), WithAlpha(Shade(L.bottom, 0.4f), 0.6f),
+                                                  WithAlpha(Shade(L.bottom, 0.4f), 0.0f)));
         // the lap on top catches the light; its front edge runs over the knees, where the cloth turns down
         std::vector<V2> top = {{-0.3f, waistY},          {0.3f, waistY},         {0.54f, hipY - 0.1f},   kneeR + V2{0.19f, 0.0f},
                                kneeR + V2{0.08f, 0.09f}, kneeR + V2{-0.1f, 0.08f}, {0, mid},
@@ -946,8 +952,8 @@ void DrawLap(const Fig& f, CharId who, const Look& L, float waistY, float hipY, 
                     f.c.Fill(f.Stroke({k + V2{dx * s, 0.1f}, {k.x + dx * s * 2.2f, kf - 0.04f}}, {0.008f, 0.014f}, false),
                              WithAlpha(Shade(L.bottom, 0.5f), 0.7f));
         }
-        f.c.Fill(f.Stroke({{kneeL.x - 0.33f, fallL - 0.05f}, {kneeL.x - 0.1f, fallL - 0.01f}, {0, fall - 0.07f},
-                           {kneeR.x + 0.1f, fallR - 0.01f}, {kneeR.x + 0.33f, fallR - 0.05f}},
+        f.c.Fill(f.Stroke({{kneeL.x - flare + 0.01f, fallL - 0.05f}, {kneeL.x - 0.1f, fallL - 0.01f}, {0, fall - 0.07f},
+                           {kneeR.x + 0.1f, fallR - 0.01f}, {kneeR.x + flare - 0.01f, fallR - 0.05f}},
                           {0.03f, 0.03f, 0.03f, 0.03f, 0.03f}, false),
                  L.trim);
     } else {

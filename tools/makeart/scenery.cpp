@@ -875,7 +875,7 @@ void HornedWolf(Canvas& c, V2 b, float s, bool mirror, WolfPose pose) {
     }
 }
 
-void Golem(Canvas& c, V2 b, float s, bool awake, float crumble) {
+void Golem(Canvas& c, V2 b, float s, bool awake, float crumble, V2 gaze) {
     // Front view: hewn blocks held together at dark round joints; a crumbling golem's blocks drop and
     // tumble apart towards the ground, and the light that held them leaks out pale.
     RGBA rock = Hex(0x7a7084), rockDark = Hex(0x3e3848), line = Hex(0x1a1620), joint = Hex(0x2a2430);
@@ -959,7 +959,17 @@ void Golem(Canvas& c, V2 b, float s, bool awake, float crumble) {
             V2 e = head + V2{sd * s * 0.1f, s * 0.03f};
             Glow(c, e, s * 0.22f, red, 1.0f);
             c.Fill(Ellipse(e, s * 0.055f, s * 0.022f, sd * 0.2f), Hex(0xffd0b0));
-            Glow(c, e, s * 0.07f, Hex(0xff7050), 0.8f);
+            // the eye's hot centre and a red pupil sit where it looks; looking down, the brow hoods the
+            // slit and slants to its inner end in a glare
+            V2 hot = e + V2{gaze.x * s * 0.03f, gaze.y * s * 0.009f};
+            Glow(c, hot, s * 0.07f, Hex(0xff7050), 0.8f);
+            if (gaze.x != 0 || gaze.y != 0) c.Fill(Ellipse(hot, s * 0.022f, s * 0.012f), Hex(0xe81a10));
+            if (gaze.y > 0) {
+                float lid = e.y - s * 0.024f + gaze.y * s * 0.01f;
+                c.Fill(Poly({e + V2{-s * 0.075f, -s * 0.05f}, e + V2{s * 0.075f, -s * 0.05f}, {e.x + s * 0.075f, lid - sd * s * 0.01f},
+                             {e.x - s * 0.075f, lid + sd * s * 0.01f}}),
+                       rockDark);
+            }
         }
         Glow(c, core, s * 0.6f, red, 0.7f);
     }

@@ -54,7 +54,9 @@ void SpeedLines(Canvas& c, V2 focus, uint32_t seed, RGBA colour, float inner);
 void Slime(Canvas& c, V2 base, float size, bool angry, float squash = 0.0f, bool split = false, float lift = 0.0f);
 enum WolfPose { WOLF_RISE, WOLF_SNARL, WOLF_LUNGE };
 void HornedWolf(Canvas& c, V2 base, float size, bool mirror, WolfPose pose);
-void Golem(Canvas& c, V2 base, float size, bool awake, float crumble);
+// An awake golem's eyes glare towards `gaze` (-1..1, x to the right, y down): its heavy brow sinks
+// over them as it looks down.
+void Golem(Canvas& c, V2 base, float size, bool awake, float crumble, V2 gaze = {0, 0});
 // DRAGON_FIRE breathes its own fire down to the floor; DRAGON_ROAR opens the jaws for fire drawn by the picture.
 enum DragonMood { DRAGON_DORMANT, DRAGON_AWAKE, DRAGON_FIRE, DRAGON_CRACKED, DRAGON_STONE, DRAGON_ROAR };
 void StoneDragon(Canvas& c, V2 base, float size, DragonMood mood);
