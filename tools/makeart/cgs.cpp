@@ -76,8 +76,10 @@ const float DRINK_HAND_X = 0.6f, DRINK_HAND_Y = -5.22f, DRINK_ANGLE = -105;
 // Where the feet go for a figure of `height` sitting on a seat whose top is at `seat`.
 float SeatedFeet(float seat, float height) { return seat + 1.6f * height / 6.25f; }
 
-// The face of a figure standing (or sitting, LEGS_SIT) on `feet`: where another figure looks at it.
-V2 FaceOf(V2 feet, float height, bool seated = false) { return {feet.x, feet.y - (seated ? 5.4f - 1.45f : 5.4f) * height / 6.25f}; }
+// The face of a figure on `feet`, where another figure looks at it; `drop` head units lower for one
+// that sits (SEATED_DROP) or kneels.
+const float SEATED_DROP = 1.45f;
+V2 FaceOf(V2 feet, float height, float drop = 0) { return {feet.x, feet.y - (5.4f - drop) * height / 6.25f}; }
 
 // Where the lantern strings of the dusk yard hang: above the heads of the figures in front.
 void YardLanterns(Canvas& c) {
@@ -725,12 +727,12 @@ Canvas Cg5(int v) {
             // and each looks at the other, smiling
             const V2 nFeet{300, SeatedFeet(top, nh)}, mFeet{500, SeatedFeet(top, 370)};
             Pose ms = sit;
-            LookAt(sit, nFeet, nh, false, FaceOf(mFeet, 370, true));
+            LookAt(sit, nFeet, nh, false, FaceOf(mFeet, 370, SEATED_DROP));
             sit.headTilt = 5;
             DrawFigure(c, NERISA, nFeet, nh, sit, EXPR_SMILE);
             ms.sweat = false;
             ms.kneeTurn = -0.2f;
-            LookAt(ms, mFeet, 370, false, FaceOf(nFeet, nh, true));
+            LookAt(ms, mFeet, 370, false, FaceOf(nFeet, nh, SEATED_DROP));
             ms.headTilt = -5;
             DrawFigure(c, MEG, mFeet, 370, ms, EXPR_SMILE);
             break;
@@ -887,7 +889,6 @@ V2 BladeDirection(float angleDeg, float leanDeg, bool mirror) {
 }
 // The face of a figure on `feet`, for another to look at; a seated or kneeling one's is `drop` head
 // units lower (1.45 on a seat, 2.2 sitting on the ground, 2.15 kneeling on both knees).
-V2 FaceOf(V2 feet, float height, float drop = 0) { return FigurePoint(feet, height, {0, -5.4f + drop}, 0, false); }
 
 // ---------------------------------------------------------------- CG 7: the mountains
 enum MountainScene { M_TRAIL, M_LEDGE, M_BRIDGE, M_CAVE_MOUTH, M_CAVE, M_CAMP, M_SUMMIT_NIGHT, M_SUMMIT_DAWN };
@@ -2025,7 +2026,7 @@ Canvas Cg11() {
     auto feetOn = [&](float x, float h) { return V2{x, ridge + 1.46f * h / 6.25f}; };
     // their heads lean a little towards each other: ネリサ's turned to her friend, メグ's tipped
     // back towards the stars
-    LookAt(n, feetOn(334, nH), nH, false, FaceOf(feetOn(468, mH), mH, true));
+    LookAt(n, feetOn(334, nH), nH, false, FaceOf(feetOn(468, mH), mH, SEATED_DROP));
     n.headTilt = 7;
     m.bow = -0.4f;
     m.lookUp = 1;
@@ -2070,7 +2071,7 @@ Canvas Cg12(int v) {
             // they look at each other across it
             const V2 iFeet{610, 490}, nFeet{190, 485};
             Pose i = sit;
-            LookAt(i, iFeet, 420, false, v == 0 ? FaceOf(nFeet, 390, true) : fire - V2{0, 60});
+            LookAt(i, iFeet, 420, false, v == 0 ? FaceOf(nFeet, 390, SEATED_DROP) : fire - V2{0, 60});
             i.left.hand = {-0.12f, -2.72f};
             // by the end of the talk (variant 0) the tea has gone lukewarm and no longer steams
             const Item cup = v == 0 ? ITEM_CUP_COOL : ITEM_CUP;
@@ -2083,7 +2084,7 @@ Canvas Cg12(int v) {
             n.right.hand = {0.15f, -3.9f};
             n.left.hand = {-0.12f, -3.75f};
             n.kneeTurn = 0.2f;
-            LookAt(n, nFeet, 390, false, FaceOf(iFeet, 420, true));
+            LookAt(n, nFeet, 390, false, FaceOf(iFeet, 420, SEATED_DROP));
             herLog();
             DrawFigure(c, NERISA, nFeet, 390, n, v == 0 ? EXPR_SMILE : EXPR_NEUTRAL);
             break;
@@ -2125,7 +2126,7 @@ Canvas Cg12(int v) {
             i.left.grip = GRIP_RELAXED;
             i.right.hand = {0.42f, -3.75f};
             i.right.item = ITEM_CUP;  // the cup she brought him
-            LookAt(i, {318, 495}, 450, false, FaceOf(nFeet, 390, true));
+            LookAt(i, {318, 495}, 450, false, FaceOf(nFeet, 390, SEATED_DROP));
             DrawFigure(c, INSTRUCTOR, {318, 495}, 450, i, EXPR_CONTENT);
             break;
         }
