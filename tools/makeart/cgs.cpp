@@ -182,13 +182,15 @@ Canvas Cg1(int v) {
             }
             break;
         case 4: {
-            // he stands over her with his arms crossed, his sword in its scabbard
-            DrawFigure(c, INSTRUCTOR, ins, ih, PoseArmsCrossed(), EXPR_STERN);
-            Pose fall = With(PoseIdle(), false, false, true);
-            fall.legs = LEGS_SIT_FLOOR;
             // propped on her hands planted in the sand beside her, knees up; she sits far enough
             // back that the sand under her hands stays above the message window
             const V2 seat{280, 515};
+            // he stands over her with his arms crossed, his sword in its scabbard, looking down at her
+            Pose over = PoseArmsCrossed();
+            LookAt(over, ins, ih, false, {seat.x, seat.y - (5.4f - 2.2f) * nh / 6.25f});  // her face, sitting on the sand
+            DrawFigure(c, INSTRUCTOR, ins, ih, over, EXPR_STERN);
+            Pose fall = With(PoseIdle(), false, false, true);
+            fall.legs = LEGS_SIT_FLOOR;
             fall.left.hand = {-0.85f, -2.98f};
             fall.right.hand = {0.85f, -2.98f};
             fall.left.grip = fall.right.grip = GRIP_PLANT;
@@ -216,11 +218,15 @@ Canvas Cg1(int v) {
             DrawFigure(c, NERISA, ner, nh, PoseSwordReady(), EXPR_DETERMINED);
             break;
         case 6: {
-            DrawFigure(c, INSTRUCTOR, ins, ih, PoseArmsCrossed(), EXPR_SMILE);
+            // he looks down at her, she looks up into his face
+            Pose arms = PoseArmsCrossed();
+            LookAt(arms, ins, ih, false, {ner.x, ner.y - 5.4f * nh / 6.25f});
+            DrawFigure(c, INSTRUCTOR, ins, ih, arms, EXPR_SMILE);
             // the wooden sword that has just brushed his sleeve, held up before her in both hands
             Pose p = PoseHold(ITEM_WOODSWORD);
             p.right.itemAngle = 30;
             p.blush = true;
+            LookAt(p, ner, nh, false, {ins.x, ins.y - 5.4f * ih / 6.25f});
             DrawFigure(c, NERISA, ner, nh, p, EXPR_AMAZED);
             break;
         }
@@ -233,14 +239,21 @@ Canvas Cg1(int v) {
             break;
         }
         case 8: {
-            // メグ still at the fence, cheering as the strike lands
-            DrawFigure(c, MEG, {120, 420}, 260, PoseCheer(), EXPR_LAUGH);
+            // メグ still at the fence, jumping for joy as the strike lands
+            Pose jump = PoseCheer();
+            jump.lift = 0.6f;
+            DrawFigure(c, MEG, {120, 420}, 260, jump, EXPR_LAUGH);
+            // his eyes go to his drawn sword and the bracer she struck, still wide open
             Pose block = PoseSwordReady(ITEM_SWORD);
             block.right.itemAngle = -40;
+            LookAt(block, ins, ih, true, STRIKE_AT);
+            block.bow = 0.35f;
+            block.lookUp = 0.3f;
             DrawFigure(c, INSTRUCTOR, ins, ih, block, EXPR_SURPRISED, true);
             // she has stepped in under his blade: her tip lands on the bracer of his forearm
             Pose thrust = PoseSwordSwing();
             thrust.right.itemAngle = 96;
+            LookAt(thrust, {318, 585}, nh, false, STRIKE_AT);
             DrawFigure(c, NERISA, {318, 585}, nh, thrust, EXPR_DETERMINED);
             Impact(c, STRIKE_AT, 56, Hex(0xfff0a0));
             SpeedLines(c, STRIKE_AT, 8, Hex(0xffffff), 160);
@@ -322,6 +335,22 @@ void LibraryWindowView(Canvas& sky, bool burst) {
     }
 }
 
+// Lays `layer` over `c` only where every one of `shapes` covers.
+void CompositeInside(Canvas& c, Canvas layer, const std::vector<Path>& shapes) {
+    for (const Path& shape : shapes) {
+        Canvas m(c.w, c.h);
+        m.Fill(shape, Hex(0xffffff));
+        for (size_t i = 0; i < layer.px.size(); i += 4) {
+            float a = m.px[i + 3];
+            for (int k = 0; k < 4; ++k) layer.px[i + k] *= a;
+        }
+    }
+    c.Composite(layer);
+}
+
+// The ring pattern on the spell book's left page and the orb drawn on its right page.
+const V2 SPELL_BOOK_RING{370, 412}, SPELL_BOOK_PICTURE{424, 404};
+
 // The spell book open on a reading stand between the two, its pages above the desk: a ring pattern
 // on the left page; on the right a light orb on a fine thread drawn to a fingertip.
 void SpellBookOnStand(Canvas& c) {
@@ -330,7 +359,7 @@ void SpellBookOnStand(Canvas& c) {
     c.Fill(Poly({{334, 382}, {404, 392}, {474, 382}, {480, 446}, {404, 452}, {328, 446}}), Hex(0x6a2e2a));  // the cover
     c.Fill(Poly({{338, 378}, {404, 388}, {404, 446}, {334, 440}}), Linear({338, 0}, {404, 0}, Hex(0xf6ecd2), Hex(0xd8c8a4)));
     c.Fill(Poly({{404, 388}, {470, 378}, {474, 440}, {404, 446}}), Linear({404, 0}, {470, 0}, Hex(0xd8c8a4), Hex(0xf6ecd2)));
-    V2 ring{370, 412};
+    const V2 ring = SPELL_BOOK_RING;
     for (float r : {22.0f, 16.0f, 8.0f}) {
         Path p;
         p.AddEllipse(ring, r, r * 0.92f);
@@ -345,7 +374,7 @@ void SpellBookOnStand(Canvas& c) {
         c.Fill(tick, ink);
     }
     // the orb, its thread and the fingertip that leads it
-    c.Fill(Ellipse({424, 404}, 6, 6), Hex(0xe8b04a, 0.85f));
+    c.Fill(Ellipse(SPELL_BOOK_PICTURE, 6, 6), Hex(0xe8b04a, 0.85f));
     Path thread;
     thread.AddStroke({{430, 406}, {440, 416}, {448, 414}, {456, 424}}, 0.8f);
     c.Fill(thread, ink);
@@ -369,16 +398,7 @@ Canvas Cg3(int v) {
     Moon(sky, {440, 110}, 26);
     LibraryWindowView(sky, v == 2);
     c.Fill(win, Hex(0x1a1030));
-    {
-        Canvas masked = sky;
-        Canvas m(800, 600);
-        m.Fill(win, Hex(0xffffff));
-        for (size_t i = 0; i < masked.px.size(); i += 4) {
-            float a = m.px[i + 3];
-            for (int k = 0; k < 4; ++k) masked.px[i + k] *= a;
-        }
-        c.Composite(masked);
-    }
+    CompositeInside(c, sky, {win});
     Path frame;
     frame.AddOutlineOf(win, 7);
     frame.AddRect(396, 50, 8, 230);
@@ -403,20 +423,29 @@ Canvas Cg3(int v) {
             }
         }
     }
-    float nh = 430;
+    const float nh = 430, mh = nh * 0.96f;
+    const V2 nFeet{300, 640}, mFeet{520, 640};
+    // the palm raised above her head, so the circle and the light float clear of her face
+    const V2 palm{nFeet.x + 0.72f * nh / 6.25f, nFeet.y - 5.92f * nh / 6.25f - 12}, orb = palm - V2{0, 42};
     Pose nPose = PoseIdle(), mPose = PoseIdle();
     Expr nExpr = EXPR_PUZZLED, mExpr = EXPR_SMILE;
     if (v == 0) {
         nPose.sweat = true;
         nPose.right.hand = {0.6f, -5.4f};  // scratching the side of her head, clear of her eye and of the sweat drop
-        mPose.left.hand = {-0.7f, -3.9f};
+        LookAt(nPose, nFeet, nh, false, SPELL_BOOK_PICTURE);
+        // メグ reaches over the top of the tilted book and points at the ring pattern, looking to
+        // ネリサ as she explains; ネリサ frowns at the book
+        PointAt(mPose, false, mFeet, mh, false, SPELL_BOOK_RING);
+        LookAt(mPose, mFeet, mh, false, {nFeet.x, nFeet.y - 5.4f * nh / 6.25f});
     } else if (v == 1) {
-        // the palm raised above her head, so the circle and the light float clear of her face
         nPose.right.hand = {0.72f, -5.92f};
         nPose.right.grip = GRIP_OPEN;
         nExpr = EXPR_AMAZED;
         mExpr = EXPR_AMAZED;
         mPose = PoseHold(ITEM_NONE);  // hands clasped at her chest
+        // both watch the light over her hand
+        LookAt(nPose, nFeet, nh, false, orb);
+        LookAt(mPose, mFeet, mh, false, orb);
     } else {
         nPose = PoseCheer();
         nExpr = EXPR_LAUGH;
@@ -425,12 +454,23 @@ Canvas Cg3(int v) {
         mPose.left.hand = {-1.5f, -5.25f};
         mPose.right.hand = {1.5f, -5.25f};
     }
-    DrawFigure(c, NERISA, {300, 640}, nh, nPose, nExpr);
-    DrawFigure(c, MEG, {520, 640}, nh * 0.96f, mPose, mExpr);
+    DrawFigure(c, NERISA, nFeet, nh, nPose, nExpr);
+    DrawFigure(c, MEG, mFeet, mh, mPose, mExpr);
     // desk in front
     c.Fill(Poly({{60, 455}, {740, 455}, {800, 600}, {0, 600}}), Linear({0, 455}, {0, 600}, Hex(0x8a5a3a), Hex(0x4a2e1e)));
     c.Fill(Rect(40, 445, 720, 14), Hex(0xa8744a));
     SpellBookOnStand(c);
+    if (v == 0) {
+        // her pointing hand and forearm lie in front of the page: メグ drawn again over the book,
+        // kept only there
+        Canvas over = c;
+        DrawFigure(over, MEG, mFeet, mh, mPose, mExpr);
+        V2 hand = mFeet + mPose.left.hand * (mh / 6.25f);
+        V2 along = Normalized(SPELL_BOOK_RING - hand);
+        Path arm;
+        arm.AddCapsule(hand - along * 120, hand + along * 30, 22);
+        CompositeInside(c, over, {arm, Poly({{334, 376}, {404, 386}, {474, 376}, {480, 446}, {328, 446}})});
+    }
     c.Fill(Rect(600, 420, 16, 40), Hex(0xf0e8d0));
     c.Fill(Ellipse({608, 460}, 22, 6), Hex(0xc89a4a));
     c.Grade({0.75f, 0.66f, 0.62f, 1}, {0.0f, 0.0f, 0.02f, 0});
@@ -439,11 +479,10 @@ Canvas Cg3(int v) {
     flame.AddEllipse({608, 408}, 5, 11);
     c.Fill(flame, Radial({608, 410}, 11, Hex(0xffffff), Hex(0xffb040)));
     if (v == 1) {
-        V2 palm = {300 + 0.72f * nh / 6.25f, 640 - 5.92f * nh / 6.25f - 12};
         MagicCircle(c, palm - V2{0, 6}, 60, 18, Hex(0x70c8ff));
-        Glow(c, palm - V2{0, 42}, 100, Hex(0xa0e0ff), 0.9f);
-        c.Fill(Ellipse(palm - V2{0, 42}, 16, 16), Radial(palm - V2{0, 42}, 16, Hex(0xffffff), Hex(0xa0e8ff)));
-        Sparkles(c, 5, 8, palm - V2{0, 42}, 55, 8, Hex(0xa0e0ff));
+        Glow(c, orb, 100, Hex(0xa0e0ff), 0.9f);
+        c.Fill(Ellipse(orb, 16, 16), Radial(orb, 16, Hex(0xffffff), Hex(0xa0e8ff)));
+        Sparkles(c, 5, 8, orb, 55, 8, Hex(0xa0e0ff));
     }
     if (v == 2) {
         Glow(c, {400, 250}, 420, Hex(0x90d8ff), 0.5f);

@@ -402,7 +402,10 @@ void DrawHand(const Fig& f, V2 wrist, V2 dir, float side, Grip grip, float size,
             hand.Append(f.Stroke({a, b}, {0.025f * size, 0.021f * size}, false));
         }
         hand.Append(f.Stroke({G(0.01f, 0.07f), G(0.08f, 0.18f)}, {0.029f * size, 0.023f * size}, false));
-        f.Part(hand, fill, line);
+        // a bare hand lying flat shows no pale lit edge: it takes the face's warmer tone, or it reads as a glove
+        bool bare = skin.r == SKIN.r && skin.g == SKIN.g && skin.b == SKIN.b;
+        Paint flatFill = bare ? Linear(f.P(G(0, 0)), f.P(G(0.25f, 0)), Mix(SKIN, SKIN_SHADE, 0.35f), Mix(SKIN, SKIN_SHADE, 0.6f)) : fill;
+        f.Part(hand, flatFill, line);
         for (int i = 0; i < 3; ++i) {
             float y = (across[i] + across[i + 1]) * 0.5f;
             f.c.Fill(f.Stroke({G(0.14f, y * 1.1f), G(0.2f, y * 1.25f)}, {0.005f * size, 0.005f * size}, false), crease);
