@@ -368,28 +368,31 @@ void ApplyWindowMode()
         }
         PlacingStart(frameBeforeKnown, want);
         if (was == FULL_UNMANAGED) {
+            // Placed and sized by the server alone: SDL's own requests would put the window where SDL
+            // last saw it, over the display's corner.
             if (!frameBeforeKnown) {
                 SDL_Rect b;
                 if (WindowDisplayBounds(&b) == 0)
                     placing.askX = b.x + (b.w - windowedW) / 2, placing.askY = b.y + (b.h - windowedH) / 2;
             }
             X11SetUnmanaged(window, 0, {placing.askX, placing.askY, windowedW, windowedH});
-        } else if (was == FULL_PLACED) {
-            SDL_SetWindowBordered(window, SDL_TRUE);
         } else {
-            SDL_SetWindowFullscreen(window, 0);
+            if (was == FULL_PLACED)
+                SDL_SetWindowBordered(window, SDL_TRUE);
+            else
+                SDL_SetWindowFullscreen(window, 0);
+            // A window that started in full screen has no minimum yet for the window manager.
+            SDL_SetWindowMinimumSize(window, MIN_WINDOW_W, MIN_WINDOW_H);
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window, &w, &h);
+            // SDL forgets the windowed size of a window made in full screen.
+            if (w != windowedW || h != windowedH) {
+                SDL_SetWindowSize(window, windowedW, windowedH);
+                if (!frameBeforeKnown) SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+            }
+            // Asked last, after SDL's own move to where the window's inside was.
+            if (frameBeforeKnown) X11PlaceWindow(window, {placing.askX, placing.askY, 0, 0});
         }
-        // A window that started in full screen has no minimum yet for the window manager.
-        SDL_SetWindowMinimumSize(window, MIN_WINDOW_W, MIN_WINDOW_H);
-        int w = 0, h = 0;
-        SDL_GetWindowSize(window, &w, &h);
-        // SDL forgets the windowed size of a window made in full screen.
-        if (w != windowedW || h != windowedH) {
-            SDL_SetWindowSize(window, windowedW, windowedH);
-            if (!frameBeforeKnown) SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-        }
-        // Asked last, after SDL's own move to where the window's inside was.
-        if (frameBeforeKnown && was != FULL_UNMANAGED) X11PlaceWindow(window, {placing.askX, placing.askY, 0, 0});
     } else {
         int w, h;
         X11Frame f;

@@ -247,12 +247,14 @@ int X11SetUnmanaged(SDL_Window* window, int on, WindowRect place)
     XChangeWindowAttributes(d, w, CWOverrideRedirect, &set);
     XMoveResizeWindow(d, w, place.x, place.y, (unsigned)place.w, (unsigned)place.h);
     if (!on) {
-        // The manager takes the window back where it is asked to be, without asking the player.
+        // The manager takes the window back where it is asked to be, without asking the player, and
+        // with its minimum size.
         XSizeHints hints;
         long supplied = 0;
         memset(&hints, 0, sizeof hints);
         XGetWMNormalHints(d, w, &hints, &supplied);
-        hints.flags |= USPosition | USSize;
+        hints.flags |= USPosition | USSize | PMinSize;
+        SDL_GetWindowMinimumSize(window, &hints.min_width, &hints.min_height);
         hints.x = place.x;
         hints.y = place.y;
         hints.width = place.w;

@@ -355,6 +355,7 @@ void LookAtFrame(Drive* d, Window w, bool fullScreen, const std::string& when)
                  when.c_str(), fw, fh, fx, fy, area[2], area[3], area[0], area[1]);
         d->faults.push_back(text);
     }
+    printf("%s: the window's frame is %dx%d+%d+%d\n", when.c_str(), fw, fh, fx, fy);
     if (!d->frameSeen) {
         d->frameSeen = true;
         d->frameX = fx;
