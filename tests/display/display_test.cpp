@@ -58,6 +58,7 @@ const Manager XFWM4 = {"Xfwm4", "xfwm4", {"dbus-run-session", "--", "xfwm4", "--
 const Manager ICEWM = {"Icewm", "icewm", {"icewm"}, true, false};
 const Manager FLUXBOX = {"Fluxbox", "fluxbox", {"fluxbox"}, true, false};
 const Manager METACITY = {"Metacity", "metacity", {"metacity"}, true, true};
+const Manager I3 = {"I3", "i3", {"i3"}, true, true};  // tiles the window
 
 // X errors on the test's own connection (a frame that goes while it is looked at) are noted, not
 // fatal.
@@ -595,7 +596,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, DisplayTest,
                                            Case{3840, 2160, &OPENBOX}, Case{1024, 768, &TWM}, Case{1920, 1080, &TWM},
                                            Case{1024, 768, &JWM}, Case{1920, 1080, &JWM}, Case{1024, 768, &XFWM4},
                                            Case{1024, 768, &ICEWM}, Case{1024, 768, &FLUXBOX},
-                                           Case{1024, 768, &METACITY}),
+                                           Case{1024, 768, &METACITY}, Case{1024, 768, &I3}),
                          CaseName);
 
 }  // namespace
