@@ -58,7 +58,7 @@ const Manager XFWM4 = {"Xfwm4", "xfwm4", {"dbus-run-session", "--", "xfwm4", "--
 const Manager ICEWM = {"Icewm", "icewm", {"icewm"}, true, false};
 const Manager FLUXBOX = {"Fluxbox", "fluxbox", {"fluxbox"}, true, false};
 const Manager METACITY = {"Metacity", "metacity", {"metacity"}, true, true};
-const Manager I3 = {"I3", "i3", {"i3"}, true, true};  // tiles the window
+const Manager I3 = {"I3", "i3", {"i3", "-c", "/dev/null"}, true, true};  // tiles the window; no first-start dialog
 
 // X errors on the test's own connection (a frame that goes while it is looked at) are noted, not
 // fatal.
