@@ -34,8 +34,32 @@ int DikFromSdlScancode(int scancode);  // 0 for keys the game cannot name
 
 // --- the X server beneath the window (sdl_x11.cpp); -1 where the window is not on X
 struct SDL_Window;
-int X11HasWindowManager(SDL_Window* window);  // 1 a window manager acts on full-screen requests, 0 a bare server
+struct WindowRect {
+    int x, y, w, h;
+};
+// No manager (a bare server), one that follows the desktop conventions (acts on full-screen
+// requests, names its frame's size and the work area), and one that follows none of them.
+enum { X11_NO_MANAGER, X11_MANAGER_WITH_CONVENTIONS, X11_MANAGER_WITHOUT_CONVENTIONS };
+int X11WindowManager(SDL_Window* window);
 int X11WindowSize(SDL_Window* window, int* width, int* height);  // the size the server gives the window; 0 ok
+// The window's own area and the frame around it (the same where none), in root coordinates, while
+// it is shown; 0 ok.
+struct X11Frame {
+    WindowRect client, outer;
+};
+int X11WindowFrame(SDL_Window* window, X11Frame* frame);
+int X11WorkArea(SDL_Window* window, WindowRect* area);  // the screen beside the panels, where named; 0 ok
+// The rectangle moved the least to lie whole inside the area; centred on an axis where it is larger.
+WindowRect FitRectInArea(WindowRect r, WindowRect area);
+// A move (and a resize where place has a size) asked of the server, or of the manager if it frames
+// the window.
+void X11PlaceWindow(SDL_Window* window, WindowRect place);
+// Override-redirect on or off, the window placed at place: on, no manager frames it or moves it and
+// it takes the keyboard itself; off, the manager frames it again at place.
+int X11SetUnmanaged(SDL_Window* window, int on, WindowRect place);
+void X11TakeFocus(SDL_Window* window);  // the keyboard to the window, which is raised
+int X11HasFocus(SDL_Window* window);    // 1 the window has the keyboard
+void X11SetTitle(SDL_Window* window, const char* utf8);  // WM_NAME and WM_ICON_NAME as the X conventions say
 
 // --- scaling (sdl_scale.cpp)
 // The 800 x 600 screen (0xFFRRGGBB) into 32-bit pixels of dstW x dstH, rows dstPitchPixels apart:
@@ -56,9 +80,6 @@ void ScaleRects(const uint32_t* screen, uint32_t* dst, int areaW, int areaH, int
 void ScaleWorkersEnd();  // EndLibrary: the banding threads end (they start again when needed)
 
 // --- presenting (sdl_present.cpp)
-struct WindowRect {
-    int x, y, w, h;
-};
 enum { MAX_PRESENT_RECTS = 128 };
 // The screen into window pixels that hold the last frame presented here, scaled as
 // ScaleScreenInto does: only the pixels whose filter taps read a changed screen pixel are scaled

@@ -1,7 +1,10 @@
 // Sounds: MP3 (gapless) and Ogg Vorbis decoded whole to 16-bit stereo PCM at load, and our own
 // mixer, driven by the SDL audio callback or, without a device and in test drive, by a virtual
 // clock that moves 1/60 s per presented frame.
+#include <dlfcn.h>
 #include <math.h>
+#include <stdarg.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <SDL.h>
@@ -47,6 +50,26 @@ Sound* LookupSound(SoundHandle handle)
 }
 
 void AudioCallback(void*, Uint8* stream, int length) { SoundMix((int16_t*)stream, length / 4); }
+
+// The sound library SDL opens prints its own error lines for every device it cannot open (eight on
+// a machine without a sound card). While the device is opened they are held back: without a
+// device the player reads one line of ours instead; with one, nothing changes.
+typedef void (*SoundLibraryErrorHandler)(const char* file, int line, const char* function, int err,
+                                         const char* format, ...);
+void HoldBackSoundLibraryError(const char*, int, const char*, int, const char*, ...) {}
+
+void HoldBackSoundLibraryErrors(int hold)
+{
+    static int (*setHandler)(SoundLibraryErrorHandler);
+    static int looked;
+    if (!looked) {
+        looked = 1;
+        // The same library SDL loads; kept loaded for the life of the process.
+        if (void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL))
+            setHandler = (int (*)(SoundLibraryErrorHandler))dlsym(library, "snd_lib_error_set_handler");
+    }
+    if (setHandler) setHandler(hold ? HoldBackSoundLibraryError : nullptr);
+}
 
 // Appends interleaved samples of any rate and channel count as stereo at MIX_RATE. The buffer grows
 // with realloc (large blocks are remapped, not copied) and at MIX_RATE is handed over as it is.
@@ -242,7 +265,9 @@ void SoundStart(int useDevice)
 {
     SoundShutdown();
     nextSoundSlot = 1;
-    if (useDevice && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    if (!useDevice) return;
+    HoldBackSoundLibraryErrors(1);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         audioStarted = 1;
         SDL_AudioSpec want, have;
         SDL_zero(want);
@@ -254,6 +279,8 @@ void SoundStart(int useDevice)
         device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
         if (device) SDL_PauseAudioDevice(device, 0);
     }
+    HoldBackSoundLibraryErrors(0);
+    if (!device) fprintf(stderr, "No sound device could be opened (%s): the game plays without sound\n", SDL_GetError());
 }
 
 void SoundShutdown()

@@ -40,20 +40,38 @@ std::vector<uint32_t> staging;  // the scaled frame, for a window surface that i
 SDL_Surface* presentedSurface;
 void* presentedPixels;
 int windowDamaged;
-// Full screen made here rather than by SDL: on an X server without a window manager nobody acts on
-// SDL's full-screen request, so the window itself is placed over the whole display.
+// Full screen made here rather than by SDL. On an X server without a window manager nobody acts on
+// SDL's full-screen request, so the window itself is placed over the whole display; a manager that
+// follows none of the desktop conventions would frame that window, so there it is also left
+// unmanaged (override-redirect) and takes the keyboard itself.
+enum { FULL_BY_MANAGER, FULL_PLACED, FULL_UNMANAGED };
 int ownFullScreen;
 int windowedW = SCREEN_WIDTH, windowedH = SCREEN_HEIGHT;  // the window's size to come back to
+// Where the window and its frame were at the last switch to full screen: a window comes back there.
+X11Frame frameBefore;
+int frameBeforeKnown;
+// After a switch to a window its frame is brought where it was (or kept where the manager put it),
+// whole inside the work area. Managers differ in what a move places (the frame's corner, as the X
+// conventions say, or the window's own): a place that came out wrong is asked again, corrected by
+// what it missed, once the frame has stood still for a few frames.
+struct Placing {
+    int frames, tries, wantKnown, steady;
+    WindowRect want;  // the frame
+    int askX, askY, lastX, lastY;
+};
+Placing placing;
 // After a switch or a size event SDL's idea of the window's size may run ahead of the server's
 // (a window manager answers a full-screen request later): until the two agree nothing is
 // presented, so the window keeps its last whole frame instead of a frame scaled for another size.
 int sizeUnsure;
 int unsureFrames;
-// For a while after a switch to a window, a window the size of the whole display is a late answer
-// to an earlier full-screen request, not the player's doing: the windowed size is asked again.
+// For a while after a switch a late answer to an earlier request is undone: in a window, one the
+// size of the whole display (the player did not make it so) is given its windowed size again; in a
+// full screen made here, a window moved off the display is placed over it again.
 int windowWatchFrames;
 const int MIN_WINDOW_W = SCREEN_WIDTH / 4, MIN_WINDOW_H = SCREEN_HEIGHT / 4;
 const int UNSURE_REASK_FRAMES = 60, UNSURE_ADOPT_FRAMES = 180, WINDOW_WATCH_FRAMES = 120;
+const int PLACE_WATCH_FRAMES = 240, PLACE_STEADY_FRAMES = 6, PLACE_TRIES = 3;
 char savedCurrentDir[MAX_PATH];
 int windowClosed;
 int closeRequested;
@@ -95,6 +113,7 @@ void ApplyCaption()
     char utf8[1024];
     SjisToUtf8(settings.caption, utf8, sizeof utf8);
     SDL_SetWindowTitle(window, utf8);
+    X11SetTitle(window, utf8);
 }
 
 void MouseFromWindow(int wx, int wy, int sdlButton, int change)
@@ -119,6 +138,10 @@ void HandleEvent(const SDL_Event& ev)
     case SDL_MOUSEMOTION: MouseFromWindow(ev.motion.x, ev.motion.y, 0, MOUSE_MOVED); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
+        // An unmanaged window that lost the keyboard takes it back when clicked.
+        if (ev.type == SDL_MOUSEBUTTONDOWN && ownFullScreen == FULL_UNMANAGED &&
+            !(SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS))
+            X11TakeFocus(window);
         MouseFromWindow(ev.button.x, ev.button.y, ev.button.button,
                         ev.type == SDL_MOUSEBUTTONDOWN ? MOUSE_PRESSED : MOUSE_RELEASED);
         break;
@@ -185,7 +208,9 @@ void DestroyWindow()
     std::vector<uint32_t>().swap(staging);
     presentedSurface = nullptr;
     presentedPixels = nullptr;
-    ownFullScreen = 0;
+    ownFullScreen = FULL_BY_MANAGER;
+    frameBeforeKnown = 0;
+    placing = Placing();
     sizeUnsure = 0;
     unsureFrames = 0;
     windowWatchFrames = 0;
@@ -230,72 +255,201 @@ int WindowDisplayBounds(SDL_Rect* b)
     return SDL_GetDisplayBounds(index < 0 ? 0 : index, b);
 }
 
-// The window over the whole display it is on, without borders: full screen on a bare X server.
-void PlaceOverDisplay()
+}  // namespace
+
+static int FitSpan(int at, int size, int start, int length)
+{
+    if (size > length) return start + (length - size) / 2;
+    if (at < start) return start;
+    return at + size > start + length ? start + length - size : at;
+}
+
+WindowRect FitRectInArea(WindowRect r, WindowRect area)
+{
+    r.x = FitSpan(r.x, r.w, area.x, area.w);
+    r.y = FitSpan(r.y, r.h, area.y, area.h);
+    return r;
+}
+
+namespace {
+// The display's bounds cut to the work area beside the panels, where the manager names one.
+WindowRect UsableArea()
+{
+    SDL_Rect b;
+    if (WindowDisplayBounds(&b) != 0) b = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
+    WindowRect area = {b.x, b.y, b.w, b.h}, work;
+    if (X11WorkArea(window, &work) == 0) {
+        int x0 = work.x > b.x ? work.x : b.x, y0 = work.y > b.y ? work.y : b.y;
+        int x1 = work.x + work.w < b.x + b.w ? work.x + work.w : b.x + b.w;
+        int y1 = work.y + work.h < b.y + b.h ? work.y + work.h : b.y + b.h;
+        if (x1 - x0 >= MIN_WINDOW_W && y1 - y0 >= MIN_WINDOW_H) area = {x0, y0, x1 - x0, y1 - y0};
+    }
+    return area;
+}
+
+// The window over the whole display it is on, without borders: full screen made here.
+void PlaceOverDisplay(int manager)
 {
     SDL_Rect b;
     if (WindowDisplayBounds(&b) != 0) return;
+    if ((manager == X11_MANAGER_WITHOUT_CONVENTIONS || manager == X11_MANAGER_WITH_CONVENTIONS) &&
+        ownFullScreen != FULL_UNMANAGED) {
+        // A manager would frame even a borderless window: no manager sees this one.
+        X11SetUnmanaged(window, 1, {b.x, b.y, b.w, b.h});
+        ownFullScreen = FULL_UNMANAGED;
+        return;
+    }
+    if (ownFullScreen != FULL_UNMANAGED) ownFullScreen = FULL_PLACED;
     SDL_SetWindowBordered(window, SDL_FALSE);
     SDL_SetWindowPosition(window, b.x, b.y);
     SDL_SetWindowSize(window, b.w, b.h);
 }
 
+// The frame's place for a window coming back: where it was, or where the manager put it, moved
+// into the usable area (centred where it does not fit).
+void PlacingStart(int wantKnown, WindowRect want)
+{
+    placing = Placing();
+    placing.frames = PLACE_WATCH_FRAMES;
+    placing.wantKnown = wantKnown;
+    if (!wantKnown) return;
+    placing.want = FitRectInArea(want, UsableArea());
+    placing.askX = placing.want.x;
+    placing.askY = placing.want.y;
+    placing.lastX = placing.lastY = -100000;
+}
+
+void WatchPlace()
+{
+    if (placing.frames <= 0) return;
+    placing.frames--;
+    X11Frame f;
+    SDL_Rect b;
+    if (!settings.windowed || X11WindowFrame(window, &f) != 0 || WindowDisplayBounds(&b) != 0 ||
+        (f.client.w == b.w && f.client.h == b.h && (b.w > windowedW || b.h > windowedH)))
+        return;  // not shown yet, or still the size of full screen
+    if (f.outer.x != placing.lastX || f.outer.y != placing.lastY) {
+        placing.lastX = f.outer.x;
+        placing.lastY = f.outer.y;
+        placing.steady = 0;
+        return;
+    }
+    if (++placing.steady < PLACE_STEADY_FRAMES) return;
+    placing.steady = 0;
+    if (!placing.wantKnown) {
+        placing.wantKnown = 1;
+        placing.want = FitRectInArea(f.outer, UsableArea());
+        placing.askX = f.outer.x;
+        placing.askY = f.outer.y;
+    }
+    int missX = placing.want.x - f.outer.x, missY = placing.want.y - f.outer.y;
+    if ((missX == 0 && missY == 0) || placing.tries >= PLACE_TRIES) {
+        placing.frames = 0;
+        return;
+    }
+    placing.tries++;
+    placing.askX += missX;
+    placing.askY += missY;
+    X11PlaceWindow(window, {placing.askX, placing.askY, 0, 0});
+}
+
 // Puts the started window into the recorded mode: full screen through the window manager where one
-// runs, else placed here; a window at its last size, with its minimum.
+// follows the desktop conventions, else made here; a window at its last size and place, with its
+// minimum.
 void ApplyWindowMode()
 {
     if (settings.windowed) {
-        if (ownFullScreen) {
-            ownFullScreen = 0;
-            SDL_SetWindowBordered(window, SDL_TRUE);
-        } else {
-            SDL_SetWindowFullscreen(window, 0);
+        int was = ownFullScreen;
+        ownFullScreen = FULL_BY_MANAGER;
+        WindowRect want = {0, 0, windowedW, windowedH};
+        if (frameBeforeKnown) {
+            const X11Frame& f = frameBefore;
+            want = {f.outer.x, f.outer.y, windowedW + f.outer.w - f.client.w, windowedH + f.outer.h - f.client.h};
         }
-        // A window that started in full screen has no minimum yet for the window manager.
-        SDL_SetWindowMinimumSize(window, MIN_WINDOW_W, MIN_WINDOW_H);
-        int w = 0, h = 0;
-        SDL_GetWindowSize(window, &w, &h);
-        // SDL forgets the windowed size of a window made in full screen.
-        if (w != windowedW || h != windowedH) {
-            SDL_SetWindowSize(window, windowedW, windowedH);
-            SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        PlacingStart(frameBeforeKnown, want);
+        if (was == FULL_UNMANAGED) {
+            // Placed and sized by the server alone: SDL's own requests would put the window where SDL
+            // last saw it, over the display's corner.
+            if (!frameBeforeKnown) {
+                SDL_Rect b;
+                if (WindowDisplayBounds(&b) == 0)
+                    placing.askX = b.x + (b.w - windowedW) / 2, placing.askY = b.y + (b.h - windowedH) / 2;
+            }
+            X11SetUnmanaged(window, 0, {placing.askX, placing.askY, windowedW, windowedH});
+        } else {
+            if (was == FULL_PLACED)
+                SDL_SetWindowBordered(window, SDL_TRUE);
+            else
+                SDL_SetWindowFullscreen(window, 0);
+            // A window that started in full screen has no minimum yet for the window manager.
+            SDL_SetWindowMinimumSize(window, MIN_WINDOW_W, MIN_WINDOW_H);
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window, &w, &h);
+            // SDL forgets the windowed size of a window made in full screen.
+            if (w != windowedW || h != windowedH) {
+                SDL_SetWindowSize(window, windowedW, windowedH);
+                if (!frameBeforeKnown) SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+            }
+            // Asked last, after SDL's own move to where the window's inside was.
+            if (frameBeforeKnown) X11PlaceWindow(window, {placing.askX, placing.askY, 0, 0});
         }
     } else {
         int w, h;
-        if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) && X11WindowSize(window, &w, &h) == 0 &&
-            w >= MIN_WINDOW_W && h >= MIN_WINDOW_H) {
+        X11Frame f;
+        if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) && ownFullScreen == FULL_BY_MANAGER &&
+            X11WindowSize(window, &w, &h) == 0 && w >= MIN_WINDOW_W && h >= MIN_WINDOW_H) {
             windowedW = w;
             windowedH = h;
+            if (X11WindowFrame(window, &f) == 0) {
+                frameBefore = f;
+                frameBeforeKnown = 1;
+            }
         }
-        if (X11HasWindowManager(window) == 0) {
-            ownFullScreen = 1;
-            PlaceOverDisplay();
-        } else {
+        placing.frames = 0;
+        int manager = X11WindowManager(window);
+        if ((manager == X11_MANAGER_WITH_CONVENTIONS || manager < 0) && ownFullScreen == FULL_BY_MANAGER)
             SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-        }
+        else
+            PlaceOverDisplay(manager);
     }
     windowDamaged = 1;
     sizeUnsure = 1;
     unsureFrames = 0;
-    windowWatchFrames = settings.windowed ? WINDOW_WATCH_FRAMES : 0;
+    windowWatchFrames = WINDOW_WATCH_FRAMES;
 }
 
-// In the first frames of a window, one that the server shows over the whole display is given its
-// windowed size again.
-void WatchNewWindow()
+// In the first frames after a switch, a late answer to an earlier request is undone. A full screen
+// made here is placed over the display again when something moved it (twm answers requests SDL made
+// while the window was still in its care, after it has left it). A window that the server shows over
+// the whole display is given its windowed size again.
+void WatchNewMode()
 {
+    WatchPlace();
     if (windowWatchFrames <= 0) return;
     windowWatchFrames--;
     SDL_Rect b;
     int w, h;
-    if (!settings.windowed || WindowDisplayBounds(&b) != 0 ||
-        X11WindowSize(window, &w, &h) != 0 || w != b.w || h != b.h || (w == windowedW && h == windowedH))
+    if (WindowDisplayBounds(&b) != 0) return;
+    X11Frame f;
+    if (!settings.windowed && ownFullScreen != FULL_BY_MANAGER && X11WindowFrame(window, &f) == 0 &&
+        (f.client.x != b.x || f.client.y != b.y || f.client.w != b.w || f.client.h != b.h)) {
+        X11PlaceWindow(window, {b.x, b.y, b.w, b.h});
+        sizeUnsure = 1;
+        windowDamaged = 1;
+    }
+    if (!settings.windowed || X11WindowSize(window, &w, &h) != 0 || w != b.w || h != b.h ||
+        (w == windowedW && h == windowedH))
         return;
     fprintf(stderr, "The window was left at %dx%d after the switch to a window: asked for %dx%d again\n", w, h,
             windowedW, windowedH);
     SDL_SetWindowFullscreen(window, 0);
     SDL_SetWindowSize(window, windowedW, windowedH);
-    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    if (placing.wantKnown) {
+        X11PlaceWindow(window, {placing.askX, placing.askY, 0, 0});
+        placing.frames = PLACE_WATCH_FRAMES;
+    } else {
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
     sizeUnsure = 1;
     windowDamaged = 1;
 }
@@ -316,11 +470,10 @@ int WindowSizePending(const SDL_Surface* surface)
         ApplyWindowMode();
         unsureFrames = UNSURE_REASK_FRAMES;
     } else if (unsureFrames >= UNSURE_ADOPT_FRAMES) {
-        if (!settings.windowed && !ownFullScreen) {
+        if (!settings.windowed && ownFullScreen == FULL_BY_MANAGER) {
             // The window manager ignores full-screen requests: full screen is made here.
             SDL_SetWindowFullscreen(window, 0);
-            ownFullScreen = 1;
-            PlaceOverDisplay();
+            PlaceOverDisplay(X11WindowManager(window));
         } else {
             SDL_SetWindowSize(window, w, h);
         }
@@ -333,7 +486,7 @@ int WindowSizePending(const SDL_Surface* surface)
 // and sent, and a frame with no change sends nothing, yet every frame ends in one update call.
 void PresentToWindowSurface(int sameScreen)
 {
-    WatchNewWindow();
+    WatchNewMode();
     SDL_Surface* surface = SDL_GetWindowSurface(window);  // made again after a resize or mode switch
     if (!surface) {
         // The surface could not be made again (after a mode switch): go on through the renderer.
@@ -576,6 +729,7 @@ int InitLibrary()
         SDL_SetWindowMinimumSize(window, MIN_WINDOW_W, MIN_WINDOW_H);
         ApplyWindowMode();
         SDL_ShowWindow(window);
+        if (ownFullScreen == FULL_UNMANAGED) X11TakeFocus(window);
         // No vsync: PresentFrame paces the frames itself, whatever the display's refresh.
         windowSurface = SDL_GetWindowSurface(window) != nullptr;
         if (!windowSurface) {

@@ -26,6 +26,30 @@ TEST(WindowScaling, ViewportKeepsTheAspect)
     }
 }
 
+// A window coming back from full screen: its frame is moved the least to lie whole in the work
+// area (a panel along the bottom or the top), and centred on an axis where it cannot fit.
+TEST(WindowPlacing, AFrameComesBackWholeInsideTheWorkArea)
+{
+    const WindowRect belowTopPanel = {0, 30, 1024, 738}, aboveBottomPanel = {0, 0, 1024, 743};
+    struct Case {
+        WindowRect frame, area, expected;
+    } cases[] = {
+        {{112, 84, 808, 631}, aboveBottomPanel, {112, 84, 808, 631}},    // whole inside: kept
+        {{120, 139, 808, 631}, aboveBottomPanel, {120, 112, 808, 631}},  // under the panel: up to its edge
+        {{-40, 10, 808, 631}, belowTopPanel, {0, 30, 808, 631}},         // off the left, under the top panel
+        {{300, 100, 808, 631}, aboveBottomPanel, {216, 100, 808, 631}},  // past the right edge
+        {{50, 0, 1100, 800}, aboveBottomPanel, {-38, -28, 1100, 800}},   // larger than the area: centred
+        {{2000, 300, 808, 631}, {1920, 0, 1280, 1024}, {2000, 300, 808, 631}},  // on a second display
+    };
+    for (const Case& c : cases) {
+        WindowRect r = FitRectInArea(c.frame, c.area);
+        EXPECT_EQ(c.expected.x, r.x) << c.frame.x << "," << c.frame.y;
+        EXPECT_EQ(c.expected.y, r.y) << c.frame.x << "," << c.frame.y;
+        EXPECT_EQ(c.expected.w, r.w);
+        EXPECT_EQ(c.expected.h, r.h);
+    }
+}
+
 TEST(WindowScaling, MouseMapsBackToTheScreen)
 {
     struct Case {
