@@ -239,10 +239,19 @@ Canvas Cg1(int v) {
             break;
         }
         case 8: {
-            // メグ still at the fence, jumping for joy as the strike lands
+            // メグ still at the fence, jumping for joy as the strike lands: a small hop, so that her
+            // boots still show under the long skirt just over her shadow, and a puff of sand where she sprang
             Pose jump = PoseCheer();
-            jump.lift = 0.6f;
-            DrawFigure(c, MEG, {120, 420}, 260, jump, EXPR_LAUGH);
+            jump.lift = 0.3f;
+            const V2 megFeet{120, 420};
+            DrawFigure(c, MEG, megFeet, 260, jump, EXPR_LAUGH);
+            Dust(c, 31, 6, megFeet + V2{0, -2}, 26, 7, Hex(0xf0dcb8));
+            for (float side : {-1.0f, 1.0f}) {
+                Path bounce;  // short strokes springing up from where she left the sand
+                bounce.AddStroke({megFeet + V2{side * 24, -3}, megFeet + V2{side * 34, -13}}, 1.4f);
+                bounce.AddStroke({megFeet + V2{side * 30, 1}, megFeet + V2{side * 44, -5}}, 1.4f);
+                c.Fill(bounce, Hex(0xfff8e8, 0.9f));
+            }
             // his eyes go to his drawn sword and the bracer she struck, still wide open
             Pose block = PoseSwordReady(ITEM_SWORD);
             block.right.itemAngle = -40;
