@@ -963,10 +963,15 @@ void PackOnGround(Canvas& c, V2 base, float w) {
     const RGBA line = Hex(0x3a2a18);
     c.Fill(Ellipse(base + V2{0, 2}, w * 0.62f, w * 0.1f), Hex(0x2a2018, 0.35f));
     // the bedroll strapped across the top, wider than the pack, its rolled ends lighter
-    V2 roll = base + V2{0, -h - w * 0.08f};
-    c.Fill(Poly({roll + V2{-w * 0.62f, -w * 0.15f}, roll + V2{w * 0.62f, -w * 0.15f}, roll + V2{w * 0.62f, w * 0.15f}, roll + V2{-w * 0.62f, w * 0.15f}}),
-           Linear(roll - V2{0, w * 0.15f}, roll + V2{0, w * 0.15f}, Hex(0x8a7a9a), Hex(0x5a4a6a)));
-    for (float sx : {-1.0f, 1.0f}) c.Fill(Ellipse(roll + V2{sx * w * 0.62f, 0}, w * 0.07f, w * 0.15f), Hex(0xb0a0c0));
+    V2 roll = base + V2{0, -h - w * 0.06f};
+    const float rl = w * 0.52f, rr = w * 0.16f;
+    c.Fill(Poly({roll + V2{-rl, -rr}, roll + V2{rl, -rr}, roll + V2{rl, rr}, roll + V2{-rl, rr}}),
+           Linear(roll - V2{0, rr}, roll + V2{0, rr}, Hex(0x8a7a9a), Hex(0x5a4a6a)));
+    for (float sx : {-1.0f, 1.0f}) {
+        c.Fill(Ellipse(roll + V2{sx * rl, 0}, rr * 0.5f, rr), Hex(0xb0a0c0));
+        c.Fill(Ellipse(roll + V2{sx * rl, 0}, rr * 0.2f, rr * 0.45f), Hex(0x5a4a6a));  // the rolled layers
+        c.Fill(Rect(roll.x + sx * w * 0.3f - 2, roll.y - rr, 4, rr * 2), line);  // a strap round it
+    }
     // the canvas body: a rounded bag, bulging at the base
     std::vector<V2> body;
     for (int i = 0; i <= 16; ++i) {
@@ -1172,10 +1177,10 @@ Canvas Cg7(int v) {
         case 1: {
             // the three sit on a flat rock at the ledge's edge
             const float top = 380;
-            SeatRock(c, 150, 700, top, Hex(0xb8a894), Hex(0x6a5e54), false);
-            // their packs set down on the rock at both ends
-            PackOnGround(c, {186, top + 14}, 52);
-            PackOnGround(c, {672, top + 14}, 56);
+            SeatRock(c, 100, 750, top, Hex(0xb8a894), Hex(0x6a5e54), false);
+            // their packs set down on the rock at both ends, clear of the three
+            PackOnGround(c, {160, top + 30}, 58);
+            PackOnGround(c, {694, top + 30}, 58);
             // they sit on its front edge, shins down its face and feet on the ledge below
             const float edge = top + 38;
             Pose sit = PoseIdle();
@@ -1887,7 +1892,7 @@ Canvas Cg9(int v) {
                 k.right.hand = {1.3f, -3.45f};
                 k.right.itemAngle = 172;
                 k.left.hand = {0.88f, -2.95f};
-                k.bow = 0.55f;  // too spent to lift her head
+                k.bow = 0.9f;  // too spent to lift her head: the chin sinks towards her collar
                 DrawFigure(c, NERISA, {230, 462}, 430, k, EXPR_TIRED);
             }
             if (v == 9) {
@@ -2006,20 +2011,21 @@ Canvas Cg10() {
     Hill(c, 470, 24, 1.2f, Hex(0x8a9a58), Hex(0x4a6a3a));
     GrassTufts(c, 143, 60, 470, 600, Hex(0x6a8a48), 1.3f);
 
-    const V2 nFeet{245, 610}, iFeet{560, 610};
+    // they stand close, so that both fists on each grip stay before the chest, elbows bent
+    const V2 nFeet{265, 610}, iFeet{539, 610};
     const float nH = 420, iH = 460;
     Pose n = PoseSwordReady(ITEM_SWORD);
     n.lean = 5;
     // both hands on the grip, the left fist just below the right, so that both show
-    n.right.hand = {1.6f, -4.25f};
-    n.right.itemAngle = 34;
-    n.left.hand = {1.47f, -4.06f};
+    n.right.hand = {1.3f, -4.25f};
+    n.right.itemAngle = 29;
+    n.left.hand = {1.17f, -4.06f};
     n.left.grip = GRIP_FIST;
     Pose i = PoseSwordReady(ITEM_SWORD);
     i.lean = -4;
-    i.right.hand = {1.55f, -3.98f};
-    i.right.itemAngle = 36;
-    i.left.hand = {1.41f, -3.79f};
+    i.right.hand = {1.25f, -3.98f};
+    i.right.itemAngle = 33;
+    i.left.hand = {1.11f, -3.79f};
     i.left.grip = GRIP_FIST;
     // over the bind each looks the other in the face: he looks down at her, smiling
     LookAt(n, nFeet, nH, false, FigurePoint(iFeet, iH, {0, -5.4f}, i.lean, true));

@@ -1446,12 +1446,19 @@ void DrawFigure(Canvas& canvas, CharId who, V2 feet, float height, const Pose& p
                f.Grad(Hex(0x8e3442), Hex(0x4e1822), {0, -4.5f}, {0, capeEnd}), Hex(0x2a0c12));
     }
     if (pose.pack && !pose.back) {
-        // the pack rides higher than the shoulders, so its top and sides show round the body
+        // the pack is no wider than his back: only its rounded top shows, rising over each shoulder
+        // beside the neck, its flap's edge across it and the bedroll's rolled ends on top
         const RGBA canvasTop = Hex(0x9a7a50), canvasLow = Hex(0x6e5434), packLine = Hex(0x3a2a18);
-        f.Part(f.Smooth({{-sh - 0.22f, -4.95f}, {sh + 0.22f, -4.95f}, {sh + 0.28f, -3.3f}, {-sh - 0.28f, -3.3f}}),
-               f.Grad(canvasTop, canvasLow, {0, -4.95f}, {0, -3.3f}), packLine);
-        // a bedroll strapped across the top
-        f.Part(f.Stroke({{-sh - 0.3f, -4.98f}, {sh + 0.3f, -4.98f}}, {0.13f, 0.13f}), Hex(0x8a4a3a), Hex(0x3a1e16));
+        f.Part(f.Smooth({{-sh + 0.12f, -5.1f}, {sh - 0.12f, -5.1f}, {sh - 0.02f, -4.7f}, {sh - 0.04f, -3.4f}, {-sh + 0.04f, -3.4f},
+                         {-sh + 0.02f, -4.7f}}),
+               f.Grad(canvasTop, canvasLow, {0, -5.1f}, {0, -3.4f}), packLine);
+        f.Part(f.Smooth({{-sh + 0.1f, -5.06f}, {sh - 0.1f, -5.06f}, {sh - 0.04f, -4.78f}, {-sh + 0.04f, -4.78f}}),
+               Shade(canvasTop, 1.1f), packLine);
+        f.Part(f.Stroke({{-sh, -5.14f}, {sh, -5.14f}}, {0.1f, 0.1f}), Hex(0x8a4a3a), Hex(0x3a1e16));
+        for (float s : {-1.0f, 1.0f}) {
+            f.Part(f.Ell({s * (sh + 0.04f), -5.14f}, 0.05f, 0.1f), Hex(0xa8685a), Hex(0x3a1e16));
+            f.c.Fill(f.Ell({s * (sh + 0.04f), -5.14f}, 0.02f, 0.045f), Hex(0x3a1e16, 0.6f));
+        }
     }
 
     if (who == NERISA && !pose.back) {
