@@ -58,7 +58,6 @@ void X11PlaceWindow(SDL_Window* window, WindowRect place);
 // it takes the keyboard itself; off, the manager frames it again at place.
 int X11SetUnmanaged(SDL_Window* window, int on, WindowRect place);
 void X11TakeFocus(SDL_Window* window);  // the keyboard to the window, which is raised
-int X11HasFocus(SDL_Window* window);    // 1 the window has the keyboard
 void X11SetTitle(SDL_Window* window, const char* utf8);  // WM_NAME and WM_ICON_NAME as the X conventions say
 
 // --- scaling (sdl_scale.cpp)

@@ -3,7 +3,6 @@
 // clock that moves 1/60 s per presented frame.
 #include <dlfcn.h>
 #include <math.h>
-#include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>

@@ -45,15 +45,15 @@ struct CaughtErrors {
     }
 };
 
-// Up to count 32-bit items of a property; the number read.
-int CardinalsProperty(Display* d, Window w, Atom property, Atom wantType, long* out, int count)
+// Up to count 32-bit items of a property, from item first on; the number read.
+int CardinalsProperty(Display* d, Window w, Atom property, Atom wantType, long* out, int count, long first = 0)
 {
     Atom type = None;
     int format = 0;
     unsigned long items = 0, after = 0;
     unsigned char* data = nullptr;
     int got = 0;
-    if (XGetWindowProperty(d, w, property, 0, count, False, wantType, &type, &format, &items, &after, &data) ==
+    if (XGetWindowProperty(d, w, property, first, count, False, wantType, &type, &format, &items, &after, &data) ==
             Success &&
         type == wantType && format == 32 && data) {
         got = (int)items < count ? (int)items : count;
@@ -197,22 +197,12 @@ int X11WorkArea(SDL_Window* window, WindowRect* area)
     Window root = DefaultRootWindow(d);
     long desktop = 0, box[4];
     CardinalsProperty(d, root, XInternAtom(d, "_NET_CURRENT_DESKTOP", False), XA_CARDINAL, &desktop, 1);
-    Atom workArea = XInternAtom(d, "_NET_WORKAREA", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
-    int found = 0;
-    if (desktop >= 0 && desktop < 64 &&
-        XGetWindowProperty(d, root, workArea, desktop * 4, 4, False, XA_CARDINAL, &type, &format, &items, &after,
-                           &data) == Success &&
-        type == XA_CARDINAL && format == 32 && items == 4) {
-        for (int i = 0; i < 4; i++) box[i] = ((long*)data)[i];
-        *area = {(int)box[0], (int)box[1], (int)box[2], (int)box[3]};
-        found = area->w > 0 && area->h > 0;
-    }
-    if (data) XFree(data);
-    return found ? 0 : -1;
+    // one x, y, width, height for each desktop
+    if (desktop < 0 || desktop >= 64 ||
+        CardinalsProperty(d, root, XInternAtom(d, "_NET_WORKAREA", False), XA_CARDINAL, box, 4, desktop * 4) != 4)
+        return -1;
+    *area = {(int)box[0], (int)box[1], (int)box[2], (int)box[3]};
+    return area->w > 0 && area->h > 0 ? 0 : -1;
 }
 
 void X11PlaceWindow(SDL_Window* window, WindowRect place)
@@ -277,17 +267,6 @@ void X11TakeFocus(SDL_Window* window)
     XRaiseWindow(d, w);
     XSetInputFocus(d, w, RevertToParent, CurrentTime);
     caught.Release();
-}
-
-int X11HasFocus(SDL_Window* window)
-{
-    Display* d;
-    Window w;
-    if (!WindowOnX(window, &d, &w)) return -1;
-    Window focus = 0;
-    int revert = 0;
-    XGetInputFocus(d, &focus, &revert);
-    return focus == w;
 }
 
 void X11SetTitle(SDL_Window* window, const char* utf8)

@@ -76,10 +76,10 @@ const float DRINK_HAND_X = 0.6f, DRINK_HAND_Y = -5.22f, DRINK_ANGLE = -105;
 // Where the feet go for a figure of `height` sitting on a seat whose top is at `seat`.
 float SeatedFeet(float seat, float height) { return seat + 1.6f * height / 6.25f; }
 
-// The face of a figure on `feet`, where another figure looks at it; `drop` head units lower for one
-// that sits (SEATED_DROP) or kneels.
-const float SEATED_DROP = 1.45f;
-V2 FaceOf(V2 feet, float height, float drop = 0) { return {feet.x, feet.y - (5.4f - drop) * height / 6.25f}; }
+// The face of an upright figure on `feet` standing, sitting or kneeling: where another figure looks at it.
+V2 FaceOf(V2 feet, float height, Legs legs = LEGS_STAND) {
+    return {feet.x, feet.y - (5.4f - BodyDrop(legs)) * height / 6.25f};
+}
 
 // Where the lantern strings of the dusk yard hang: above the heads of the figures in front.
 void YardLanterns(Canvas& c) {
@@ -187,7 +187,7 @@ Canvas Cg1(int v) {
             const V2 seat{280, 515};
             // he stands over her with his arms crossed, his sword in its scabbard, looking down at her
             Pose over = PoseArmsCrossed();
-            LookAt(over, ins, ih, false, {seat.x, seat.y - (5.4f - 2.2f) * nh / 6.25f});  // her face, sitting on the sand
+            LookAt(over, ins, ih, false, FaceOf(seat, nh, LEGS_SIT_FLOOR));  // her face, sitting on the sand
             DrawFigure(c, INSTRUCTOR, ins, ih, over, EXPR_STERN);
             Pose fall = With(PoseIdle(), false, false, true);
             fall.legs = LEGS_SIT_FLOOR;
@@ -775,12 +775,12 @@ Canvas Cg5(int v) {
             // and each looks at the other, smiling
             const V2 nFeet{300, SeatedFeet(top, nh)}, mFeet{500, SeatedFeet(top, 370)};
             Pose ms = sit;
-            LookAt(sit, nFeet, nh, false, FaceOf(mFeet, 370, SEATED_DROP));
+            LookAt(sit, nFeet, nh, false, FaceOf(mFeet, 370, LEGS_SIT));
             sit.headTilt = 5;
             DrawFigure(c, NERISA, nFeet, nh, sit, EXPR_SMILE);
             ms.sweat = false;
             ms.kneeTurn = -0.2f;
-            LookAt(ms, mFeet, 370, false, FaceOf(nFeet, nh, SEATED_DROP));
+            LookAt(ms, mFeet, 370, false, FaceOf(nFeet, nh, LEGS_SIT));
             ms.headTilt = -5;
             DrawFigure(c, MEG, mFeet, 370, ms, EXPR_SMILE);
             break;
@@ -1599,9 +1599,9 @@ Canvas Cg8(int v) {
         m.left.hand = {-0.3f, -2.62f};
         m.right.hand = {0.3f, -2.62f};
         m.lean = -5;
-        LookAt(m, mFeet, 390, false, FaceOf(nFeet, 400, 2.2f));
+        LookAt(m, mFeet, 390, false, FaceOf(nFeet, 400, n.legs));
         m.headTilt = -9;
-        LookAt(n, nFeet, 400, false, FigurePoint(mFeet, 390, {0, -5.4f + 2.15f}, m.lean, false));
+        LookAt(n, nFeet, 400, false, FigurePoint(mFeet, 390, {0, -5.4f + BodyDrop(m.legs)}, m.lean, false));
         n.headTilt = 4;
         DrawFigure(c, NERISA, nFeet, 400, n, EXPR_SMILE);
         DrawFigure(c, MEG, mFeet, 390, m, EXPR_SMILE);
@@ -2080,7 +2080,7 @@ Canvas Cg11() {
     auto feetOn = [&](float x, float h) { return V2{x, ridge + 1.46f * h / 6.25f}; };
     // their heads lean a little towards each other: ネリサ's turned to her friend, メグ's tipped
     // back towards the stars
-    LookAt(n, feetOn(334, nH), nH, false, FaceOf(feetOn(468, mH), mH, SEATED_DROP));
+    LookAt(n, feetOn(334, nH), nH, false, FaceOf(feetOn(468, mH), mH, LEGS_SIT));
     n.headTilt = 7;
     m.bow = -0.4f;
     m.lookUp = 1;
@@ -2125,7 +2125,7 @@ Canvas Cg12(int v) {
             // they look at each other across it
             const V2 iFeet{610, 490}, nFeet{190, 485};
             Pose i = sit;
-            LookAt(i, iFeet, 420, false, v == 0 ? FaceOf(nFeet, 390, SEATED_DROP) : fire - V2{0, 60});
+            LookAt(i, iFeet, 420, false, v == 0 ? FaceOf(nFeet, 390, LEGS_SIT) : fire - V2{0, 60});
             i.left.hand = {-0.12f, -2.72f};
             // by the end of the talk (variant 0) the tea has gone lukewarm and no longer steams
             const Item cup = v == 0 ? ITEM_CUP_COOL : ITEM_CUP;
@@ -2138,7 +2138,7 @@ Canvas Cg12(int v) {
             n.right.hand = {0.15f, -3.9f};
             n.left.hand = {-0.12f, -3.75f};
             n.kneeTurn = 0.2f;
-            LookAt(n, nFeet, 390, false, FaceOf(iFeet, 420, SEATED_DROP));
+            LookAt(n, nFeet, 390, false, FaceOf(iFeet, 420, LEGS_SIT));
             herLog();
             DrawFigure(c, NERISA, nFeet, 390, n, v == 0 ? EXPR_SMILE : EXPR_NEUTRAL);
             break;
@@ -2172,7 +2172,7 @@ Canvas Cg12(int v) {
             n.right.item = ITEM_CUP;
             n.kneeTurn = 0.15f;
             const float u = 390 / 6.25f;
-            LookAt(n, nFeet, 390, false, nFeet + V2{0.06f, -3.0f + 1.45f} * u);
+            LookAt(n, nFeet, 390, false, nFeet + V2{0.06f, -3.0f + BodyDrop(n.legs)} * u);
             herLog();
             DrawFigure(c, NERISA, nFeet, 390, n, EXPR_SAD);
             Pose i = PoseIdle();
@@ -2180,7 +2180,7 @@ Canvas Cg12(int v) {
             i.left.grip = GRIP_RELAXED;
             i.right.hand = {0.42f, -3.75f};
             i.right.item = ITEM_CUP;  // the cup she brought him
-            LookAt(i, {318, 495}, 450, false, FaceOf(nFeet, 390, SEATED_DROP));
+            LookAt(i, {318, 495}, 450, false, FaceOf(nFeet, 390, LEGS_SIT));
             DrawFigure(c, INSTRUCTOR, {318, 495}, 450, i, EXPR_CONTENT);
             break;
         }

@@ -41,16 +41,6 @@ HandLook HandLookOf(CharId who) {
     return {SKIN, Shade(SKIN_SHADE, 0.55f), 1.12f};
 }
 
-// Sitting and kneeling lower the body by this much (head units); from behind a figure on the floor
-// sits on a ledge, a little higher than on its own heels in front.
-float BodyDrop(Legs legs, bool back) {
-    if (legs == LEGS_SIT) return 1.45f;
-    if (legs == LEGS_SIT_FLOOR) return back ? 2.3f : 2.2f;
-    if (legs == LEGS_KNEEL) return 1.5f;
-    if (legs == LEGS_KNEEL_BOTH) return 2.15f;
-    return 0;
-}
-
 // The head turned, tipped forward or tilted: moves the points of the head (body units, before the
 // body's drop). The head is a ball with a flattish face: a point on its front moves with the face
 // as the ball turns, a point on its outline stays, so the features slide and foreshorten inside an
@@ -1258,6 +1248,15 @@ void DrawBackHead(const Fig& f, CharId who, const Look& L, V2 headC, float hs) {
 }
 
 }  // namespace
+
+// From behind a figure on the floor sits on a ledge, a little higher than on its own heels in front.
+float BodyDrop(Legs legs, bool back) {
+    if (legs == LEGS_SIT) return 1.45f;
+    if (legs == LEGS_SIT_FLOOR) return back ? 2.3f : 2.2f;
+    if (legs == LEGS_KNEEL) return 1.5f;
+    if (legs == LEGS_KNEEL_BOTH) return 2.15f;
+    return 0;
+}
 
 Pose PoseIdle() { return Pose(); }
 Pose PoseWave(bool rightHand) {

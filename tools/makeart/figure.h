@@ -45,6 +45,8 @@ enum Item {
 // sitting back on the heels. Seen from the front the thighs come towards the viewer, so the lap is
 // short and the knees sit in front of it; the skirt or coat drapes over the lap.
 enum Legs { LEGS_STAND, LEGS_WIDE, LEGS_WALK, LEGS_SIT, LEGS_KNEEL, LEGS_SIT_FLOOR, LEGS_KNEEL_BOTH };
+// How much lower sitting or kneeling puts the body (head units); `back`: seen from behind.
+float BodyDrop(Legs legs, bool back = false);
 
 // How a hand is drawn. GRIP_AUTO: a fist round a held item, or round the grip of the other hand's
 // sword when it reaches for it; an open hand raised above the shoulders; otherwise relaxed.
